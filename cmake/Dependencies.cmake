@@ -1,0 +1,12 @@
+# System packages installed by tools/setup.sh.
+find_package(Threads REQUIRED)
+find_package(Protobuf REQUIRED)
+find_package(LibXml2 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(GTest REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+find_package(benchmark QUIET)
+find_package(OpenSSL QUIET) # tests only: an independent digest to check ours against
