@@ -1,0 +1,68 @@
+#pragma once
+// User defaults: typed key/value settings saved in "UserDefault.xml" under the
+// writable path.
+//
+// File format (our own):
+//   <userDefault>
+//     <entry key="game_voice">1</entry>
+//     <entry hex="1" key="6e69636b">ff00</entry>   key and value hex-encoded
+//   </userDefault>
+// Texts that are not valid UTF-8 or hold control characters XML cannot carry
+// are written hex-encoded so that any value round-trips.
+//
+// Every set writes the whole file at once: a temp file is written, fsync'ed and
+// renamed over the old one, so a crash leaves either the old or the new file,
+// never a torn one. A file that does not parse is logged and kept aside as
+// "UserDefault.xml.bad" (the store starts empty); a leftover temp file is
+// ignored.
+//
+// getInstance reads the file on first use; after destroyInstance the next
+// getInstance reads it again. Any thread (one mutex).
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace eng {
+
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+    static void destroyInstance();
+    static const char* fileName() { return "UserDefault.xml"; }
+
+    bool getBoolForKey(const char* key, bool defaultValue = false);
+    int getIntegerForKey(const char* key, int defaultValue = 0);
+    float getFloatForKey(const char* key, float defaultValue = 0.0f);
+    double getDoubleForKey(const char* key, double defaultValue = 0.0);
+    std::string getStringForKey(const char* key, const std::string& defaultValue = std::string());
+
+    void setBoolForKey(const char* key, bool value);
+    void setIntegerForKey(const char* key, int value);
+    void setFloatForKey(const char* key, float value);
+    void setDoubleForKey(const char* key, double value);
+    void setStringForKey(const char* key, const std::string& value);
+
+    bool hasKey(const char* key);
+    void deleteValueForKey(const char* key);
+    // Writes are immediate; flush rewrites the file (true on success).
+    bool flush();
+
+    // Full path of the backing file.
+    const std::string& filePath() const { return m_path; }
+    // False after a write that failed (the value stays in memory).
+    bool lastWriteOk() const { return m_lastWriteOk; }
+
+private:
+    UserDefault();
+    void load();
+    bool lookup(const char* key, std::string* out);
+    void store(const char* key, const std::string& value);
+    bool save();  // under lock
+
+    std::mutex m_mutex;
+    std::string m_path;
+    std::map<std::string, std::string> m_values;
+    bool m_lastWriteOk = true;
+};
+
+}  // namespace eng

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/AudioEngine.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+
+extern char** environ;
+
+namespace {
+
+std::string makeTempDir() {
+    char tmpl[] = "/tmp/qc_res_XXXXXX";
+    char* d = mkdtemp(tmpl);
+    return d ? std::string(d) + "/" : std::string();
+}
+
+void writeFile(const std::string& path, const std::string& data) {
+    std::ofstream f(path, std::ios::binary);
+    f << data;
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+class ResFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = makeTempDir();
+        ASSERT_FALSE(dir.empty());
+        eng::UserDefault::destroyInstance();
+        eng::FileUtils::destroyInstance();
+        eng::FileUtils::getInstance()->setWritablePath(dir + "w");
+    }
+    void TearDown() override {
+        eng::UserDefault::destroyInstance();
+        eng::FileUtils::destroyInstance();
+        std::string cmd = "rm -rf '" + dir + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    std::string dir;
+};
+
+}  // namespace
+
+using FileUtilsTest = ResFixture;
+
+TEST_F(FileUtilsTest, SearchPathsInOrderReplacedAsAWhole) {
+    auto* fu = eng::FileUtils::getInstance();
+    fu->setResourceRoot(dir);
+    mkdir((dir + "a").c_str(), 0700);
+    mkdir((dir + "b").c_str(), 0700);
+    writeFile(dir + "a/x.txt", "from a");
+    writeFile(dir + "b/x.txt", "from b");
+    writeFile(dir + "b/y.txt", "only b");
+
+    fu->setSearchPaths({"b/", dir + "a"});  // relative under the root, absolute as is
+    EXPECT_EQ(fu->fullPathForFilename("x.txt"), dir + "b/x.txt");
+    fu->setSearchPaths({"a"});
+    EXPECT_EQ(fu->getFileData("x.txt"), "from a");
+    EXPECT_FALSE(fu->isFileExist("y.txt")) << "the old list must be gone";
+    fu->addSearchPath("b");
+    EXPECT_EQ(fu->getStringFromFile("y.txt"), "only b");
+    EXPECT_EQ(fu->getFileData(dir + "b/x.txt"), "from b");
+}
+
+TEST_F(FileUtilsTest, MissingFileOrDirectoryReadsEmptyWithFailure) {
+    auto* fu = eng::FileUtils::getInstance();
+    fu->setResourceRoot(dir);
+    writeFile(dir + "empty.txt", "");
+    bool ok = true;
+    EXPECT_EQ(fu->getFileData("nope.txt", &ok), "");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(fu->fullPathForFilename("nope.txt"), "");
+    mkdir((dir + "sub").c_str(), 0700);
+    EXPECT_FALSE(fu->isFileExist("sub"));
+    fu->getFileData("sub", &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(fu->getFileData("empty.txt", &ok), "");
+    EXPECT_TRUE(ok) << "an empty file is a successful read";
+}
+
+TEST_F(FileUtilsTest, WritablePathFromSettingThenEnvironmentAndCreated) {
+    auto* fu = eng::FileUtils::getInstance();
+    fu->setWritablePath(dir + "set/deep");
+    EXPECT_EQ(fu->getWritablePath(), dir + "set/deep/");
+    EXPECT_TRUE(exists(dir + "set/deep"));
+    setenv("QC_WRITABLE_PATH", (dir + "env").c_str(), 1);
+    fu->setWritablePath("");
+    EXPECT_EQ(fu->getWritablePath(), dir + "env/");
+    EXPECT_TRUE(exists(dir + "env"));
+    unsetenv("QC_WRITABLE_PATH");
+}
+
+using UserDefaultTest = ResFixture;
+
+TEST_F(UserDefaultTest, EveryTypeSurvivesReloadFromDisk) {
+    auto* ud = eng::UserDefault::getInstance();
+    const std::string odd("nick\x01\xff\r\n<&>\"", 11);
+    ud->setIntegerForKey("game_scene_id", -42);
+    ud->setBoolForKey("plat_music", true);
+    ud->setFloatForKey("BGMusicVol", 0.3f);
+    ud->setDoubleForKey("d", 1.0 / 3.0);
+    ud->setStringForKey("nick1025", "玩家 one");
+    ud->setStringForKey("odd", odd);
+    ud->setStringForKey("spaces", "  ");
+    ud->setStringForKey("empty", "");
+    EXPECT_TRUE(ud->lastWriteOk());
+
+    eng::UserDefault::destroyInstance();
+    ud = eng::UserDefault::getInstance();
+    EXPECT_EQ(ud->getIntegerForKey("game_scene_id"), -42);
+    EXPECT_TRUE(ud->getBoolForKey("plat_music", false));
+    EXPECT_EQ(ud->getFloatForKey("BGMusicVol"), 0.3f);
+    EXPECT_EQ(ud->getDoubleForKey("d"), 1.0 / 3.0);
+    EXPECT_EQ(ud->getStringForKey("nick1025"), "玩家 one");
+    EXPECT_EQ(ud->getStringForKey("odd"), odd);
+    EXPECT_EQ(ud->getStringForKey("spaces"), "  ");
+    EXPECT_TRUE(ud->hasKey("empty"));
+    EXPECT_EQ(ud->getStringForKey("empty", "dflt"), "");
+    EXPECT_FALSE(exists(ud->filePath() + ".tmp"));
+}
+
+TEST_F(UserDefaultTest, DefaultsForMissingOrUnparsableValues) {
+    auto* ud = eng::UserDefault::getInstance();
+    ud->setStringForKey("s", "12abc");
+    ud->setStringForKey("big", "99999999999");
+    struct Case { const char* key; } cases[] = {{"missing"}, {"s"}, {"big"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ud->getIntegerForKey(c.key, 7), 7) << c.key;
+        EXPECT_EQ(ud->getBoolForKey(c.key, true), true) << c.key;
+    }
+    EXPECT_EQ(ud->getFloatForKey("s", 0.5f), 0.5f);
+    EXPECT_EQ(ud->getStringForKey("missing", "x"), "x");
+}
+
+TEST_F(UserDefaultTest, MalformedFileIsLoggedAndKeptAside) {
+    const std::string path = eng::FileUtils::getInstance()->getWritablePath() + eng::UserDefault::fileName();
+    const std::string cases[] = {"<userDefault><entry key=\"a\">1</entr", "", "<other/>", std::string("\0\1\2", 3)};
+    for (const std::string& content : cases) {
+        eng::UserDefault::destroyInstance();
+        ::unlink((path + ".bad").c_str());
+        writeFile(path, content);
+        std::vector<std::string> errors;
+        auto old = eng::setLogSink([&](eng::LogPriority p, const std::string& s) {
+            if (p == eng::LogPriority::Error) errors.push_back(s);
+        });
+        auto* ud = eng::UserDefault::getInstance();
+        eng::setLogSink(old);
+        EXPECT_FALSE(ud->hasKey("a"));
+        EXPECT_FALSE(errors.empty());
+        std::ifstream bad(path + ".bad", std::ios::binary);
+        std::string kept((std::istreambuf_iterator<char>(bad)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept, content) << "the malformed file must be kept as it was";
+        ud->setIntegerForKey("a", 1);  // a fresh file replaces it
+        eng::UserDefault::destroyInstance();
+        EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("a"), 1);
+    }
+}
+
+TEST_F(UserDefaultTest, LeftoverTempFileFromACrashIsIgnored) {
+    auto* ud = eng::UserDefault::getInstance();
+    ud->setIntegerForKey("k", 5);
+    writeFile(ud->filePath() + ".tmp", "<userDefault><entry key=\"k\">9");  // a write cut short
+    eng::UserDefault::destroyInstance();
+    EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("k"), 5);
+}
+
+// Child side of the crash test: writes forever until killed.
+TEST(UserDefaultCrashChild, WriteLoop) {
+    const char* w = std::getenv("QC_UD_CHILD_DIR");
+    if (!w) GTEST_SKIP() << "only run as the crash test's child";
+    eng::FileUtils::getInstance()->setWritablePath(w);
+    auto* ud = eng::UserDefault::getInstance();
+    const std::string pad(4000, 'p');
+    for (int i = ud->getIntegerForKey("n", 0) + 1;; ++i) {
+        ud->setStringForKey("pad", pad + std::to_string(i));
+        ud->setIntegerForKey("n", i);
+    }
+}
+
+TEST_F(UserDefaultTest, KilledWriterNeverLeavesATornFile) {
+    const std::string wdir = dir + "crash/";
+    const std::string path = wdir + eng::UserDefault::fileName();
+    int lastSeen = 0;
+    for (int round = 0; round < 6; ++round) {
+        std::string envDir = "QC_UD_CHILD_DIR=" + wdir;
+        std::vector<char*> env;
+        for (char** e = environ; *e; ++e) env.push_back(*e);
+        env.push_back(&envDir[0]);
+        env.push_back(nullptr);
+        std::string filter = "--gtest_filter=UserDefaultCrashChild.WriteLoop";
+        char* argv[] = {const_cast<char*>("/proc/self/exe"), &filter[0], nullptr};
+        pid_t pid;
+        ASSERT_EQ(posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, env.data()), 0);
+        // Let it write a while (until the file exists), then kill it mid-write.
+        for (int i = 0; i < 500 && !exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 13 * round));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+
+        eng::UserDefault::destroyInstance();
+        eng::FileUtils::getInstance()->setWritablePath(wdir);
+        auto* ud = eng::UserDefault::getInstance();
+        EXPECT_FALSE(exists(path + ".bad")) << "round " << round;
+        int n = ud->getIntegerForKey("n", 0);
+        EXPECT_GE(n, lastSeen) << "round " << round;
+        std::string pad = ud->getStringForKey("pad");
+        ASSERT_GT(pad.size(), 4000u) << "round " << round;
+        int padN = std::atoi(pad.c_str() + 4000);
+        EXPECT_TRUE(padN == n || padN == n + 1) << padN << " vs " << n;
+        lastSeen = n;
+    }
+    EXPECT_GT(lastSeen, 0);
+}
+
+TEST(AudioEngineTest, RecordsEveryCallAndKeepsState) {
+    eng::AudioEngine::destroyInstance();
+    auto* a = eng::AudioEngine::getInstance();
+    a->preloadEffect("sound/btn.mp3");
+    unsigned e1 = a->playEffect("sound/btn.mp3");
+    unsigned e2 = a->playEffect("sound/deal.mp3", true);
+    EXPECT_NE(e1, e2);
+    EXPECT_NE(e1, 0u);
+    a->stopEffect(e1);
+    EXPECT_FALSE(a->isEffectPlaying(e1));
+    EXPECT_TRUE(a->isEffectPlaying(e2));
+    a->stopAllEffects();
+    EXPECT_FALSE(a->isEffectPlaying(e2));
+
+    a->playBackgroundMusic("sound/game_bg.mp3", true);
+    EXPECT_TRUE(a->isBackgroundMusicPlaying());
+    a->pauseBackgroundMusic();
+    EXPECT_FALSE(a->isBackgroundMusicPlaying());
+    a->resumeBackgroundMusic();
+    EXPECT_TRUE(a->isBackgroundMusicPlaying());
+    a->stopBackgroundMusic(true);
+    EXPECT_FALSE(a->isBackgroundMusicPlaying());
+    a->resumeBackgroundMusic();
+    EXPECT_FALSE(a->isBackgroundMusicPlaying()) << "resume after stop must not restart the music";
+
+    a->setEffectsVolume(1.5f);
+    a->setBackgroundMusicVolume(-1.0f);
+    EXPECT_EQ(a->getEffectsVolume(), 1.0f);
+    EXPECT_EQ(a->getBackgroundMusicVolume(), 0.0f);
+
+    auto calls = a->calls();
+    std::vector<std::string> ops;
+    for (const auto& c : calls) ops.push_back(c.op);
+    EXPECT_EQ(ops, (std::vector<std::string>{"preloadEffect", "playEffect", "playEffect", "stopEffect",
+                                             "stopAllEffects", "playBackgroundMusic", "pauseBackgroundMusic",
+                                             "resumeBackgroundMusic", "stopBackgroundMusic",
+                                             "resumeBackgroundMusic", "setEffectsVolume",
+                                             "setBackgroundMusicVolume"}));
+    EXPECT_EQ(calls[2].path, "sound/deal.mp3");
+    EXPECT_TRUE(calls[2].loop);
+    EXPECT_EQ(calls[3].id, e1);
+    EXPECT_TRUE(calls[5].loop);
+    a->clearCalls();
+    EXPECT_TRUE(a->calls().empty());
+}
