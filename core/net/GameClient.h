@@ -1,0 +1,77 @@
+#pragma once
+// One game-server connection: connects on a thread of its own, gathers
+// received bytes and splits them into packets by the header's length, parses
+// bodies into registered prototypes, and queues framed packets for the
+// network thread to send.
+//
+// Threads: the connection thread runs Run(); the network thread calls
+// recvMessage() and sendMessage(); any thread may queue with sendMsg() and
+// close(). The connect itself runs without the lock, and the network side
+// skips the connection while a connect attempt is going.
+#include <string>
+#include <unordered_map>
+
+#include "core/net/ISvrNetEvent.h"
+#include "core/net/MsgHead.h"
+#include "core/util/CThread.h"
+#include "core/util/MyMutex.h"
+
+class TcpSocket;
+
+class GameClient : public CThread {
+public:
+    GameClient(const std::string& host, int port, int timeoutSeconds, ISvrNetEvent* sink);
+    ~GameClient() override;
+
+    // any thread: starts a connect attempt with empty buffers. False when no
+    // thread could be started.
+    bool onConnect();
+    void Run() override;  // connection thread
+
+    // any thread: queues one framed packet; len, or -1 when it does not fit
+    // or the connection is neither connected nor connecting.
+    int sendMsg(const char* data, int len);
+    // network thread: sends what the socket takes; the unsent tail stays.
+    // The count sent, -1 when not connected or on a send error.
+    int sendMessage();
+    int recvMsg();       // network thread
+    int parseMessage();  // network thread
+    int recvMessage();   // network thread: recvMsg() then parseMessage()
+
+    // any thread: closes a connected client; reports onNetClose unless quiet.
+    int close(bool quiet);
+
+    // Before the first connect attempt only; the client owns the prototype.
+    void registerMessage(int cmdId, google::protobuf::MessageLite* prototype);
+    void relocation(const std::string& host, int port, int timeoutSeconds, ISvrNetEvent* sink);
+
+    bool isConnected() const;   // any thread
+    bool isConnecting() const;  // any thread
+    int getState() const;       // any thread
+    int getRecvCount() const;   // any thread
+    int getSendCount() const;   // any thread
+
+private:
+    // Under m_lock: drops the connection, returns the sink to tell (or null).
+    ISvrNetEvent* dropLocked(bool quiet);
+    void deliver(ISvrNetEvent* sink, const MsgHead& head, const char* body);
+
+    MyMutex m_lock;
+    std::string m_host;
+    int m_port;
+    int m_timeout;
+    bool m_connected = false;
+    bool m_connecting = false;
+    bool m_attemptPending = false;  // another Run() follows the current one
+    int m_state = 0;
+    unsigned m_generation = 0;  // bumped whenever the receive buffer is reset
+    ISvrNetEvent* m_sink;
+    TcpSocket* m_socket;
+    std::unordered_map<int, google::protobuf::MessageLite*> m_prototypes;
+
+    int m_recvLen = 0;
+    int m_sendLen = 0;
+    char m_scratch[MSG_RECV_CHUNK];
+    char m_recvBuf[MSG_BUFFER_SIZE];
+    char m_sendBuf[MSG_BUFFER_SIZE];
+};

@@ -1,0 +1,27 @@
+#pragma once
+// What one game-server connection reports to its owner.
+#include "core/net/MsgHead.h"
+
+namespace google {
+namespace protobuf {
+class MessageLite;
+}
+}  // namespace google
+
+class ISvrNetEvent {
+public:
+    virtual ~ISvrNetEvent() {}
+    // network thread: a body parsed into the command's prototype; copy what
+    // is kept before returning, the prototype is reused.
+    virtual void onGameserverMsg(MsgHead head, google::protobuf::MessageLite* prototype) = 0;
+    // network thread: a body did not parse into the command's prototype.
+    virtual void onDecodeError(MsgHead head) = 0;
+    // connection thread: the connect attempt ended.
+    virtual void onNetConnect(bool ok) = 0;
+    // network thread: the connection broke or the heartbeat timed out.
+    virtual void onNetClose() = 0;
+    // network thread: a packet of kind 3 with its raw body.
+    virtual void onError(MsgHead head, const char* body, int bodyLength) = 0;
+    // network thread: the heartbeat wants a beat sent.
+    virtual void onHeartReq() = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The 16-byte packet header: length (header included), kind, body flag, two
+// reserved bytes, command id and parameter. Multi-byte fields are big-endian
+// on the wire; the reserved bytes are copied as they are.
+#include <cstdint>
+
+enum {
+    MSG_HEAD_SIZE = 16,
+    MSG_BUFFER_SIZE = 61440,  // receive and send buffers of a connection
+    MSG_RECV_CHUNK = 30720,   // at most this much per receive call
+    MSG_KIND_REQUEST = 1,
+    MSG_KIND_ERROR = 3,
+    MSG_BODY_EMPTY = 1,
+    MSG_BODY_PROTO = 2,
+    CMD_HEARTBEAT = 105,
+};
+
+struct MsgHead {
+    uint32_t length = MSG_HEAD_SIZE;
+    uint8_t kind = MSG_KIND_REQUEST;
+    uint8_t bodyFlag = MSG_BODY_EMPTY;
+    uint8_t reserved[2] = {0, 0};
+    int32_t cmdId = 0;
+    int32_t param = 0;
+
+    // Writes the 16 bytes; 0 when out is null.
+    int encodeHead(char* out) const;
+    // Reads 16 bytes; 0 when in is null.
+    int decodeHead(const char* in);
+
+    int bodyLength() const { return static_cast<int>(length) - MSG_HEAD_SIZE; }
+};

@@ -1,0 +1,36 @@
+#pragma once
+// IPv4 stream socket over BSD sockets. Receive and send never block; the
+// connect waits at most its time-out and can be aborted from another thread.
+#include <atomic>
+#include <string>
+
+class TcpSocket {
+public:
+    TcpSocket() = default;
+    ~TcpSocket();
+    TcpSocket(const TcpSocket&) = delete;
+    TcpSocket& operator=(const TcpSocket&) = delete;
+
+    static bool Init();
+    // Only (2, 1, 0): IPv4 stream. Closes a socket already open.
+    bool Create(int af, int type, int protocol);
+    // Resolves a host name, connects without blocking past the time-out.
+    // True only when the connection is established.
+    bool Connect(const std::string& host, int port, int timeoutSeconds);
+    // Waits not at all: 0 nothing ready, >0 bytes read, <0 error or the
+    // peer's orderly shutdown.
+    int Recv(char* buf, int len, int flags);
+    // Sends as much as the socket takes without waiting: the count sent
+    // (possibly less than len, 0 when the socket is full), <0 on an error.
+    // Never raises SIGPIPE.
+    int Send(const char* buf, int len, int flags);
+    int Close();
+    bool isOpen() const { return m_fd >= 0; }
+
+    // any thread: makes a running Connect give up within a few milliseconds.
+    void abortConnect() { m_abort.store(true); }
+
+private:
+    int m_fd = -1;
+    std::atomic<bool> m_abort{false};
+};
