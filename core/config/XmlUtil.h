@@ -1,0 +1,40 @@
+#pragma once
+// Safe XML reading for configuration documents (packaged or downloaded).
+//
+// parse() never touches the network, loads no DTD and declares no entities,
+// so an entity reference can't expand (an undeclared one makes the document
+// malformed). Attribute readers take only the attribute's own text.
+// Numbers are read like atoi/strtod, but clamped to the target type's range.
+#include <libxml/tree.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace xmlutil {
+
+struct DocFree {
+    void operator()(xmlDoc* doc) const;
+};
+using Doc = std::unique_ptr<xmlDoc, DocFree>;
+
+// Null when the bytes are not a well-formed document.
+Doc parse(const char* data, size_t length);
+
+// The element children of node named name (node may be null).
+bool isElement(const xmlNode* node, const char* name);
+
+// True and the value when the element has the attribute.
+bool attr(const xmlNode* node, const char* name, std::string* value);
+
+// Missing attribute: logs "xml parse failed : <logName or name>" and returns
+// the empty text, -1 or -1.0.
+std::string attrStr(const xmlNode* node, const char* name, const char* logName = nullptr);
+int attrInt(const xmlNode* node, const char* name, const char* logName = nullptr);
+float attrFloat(const xmlNode* node, const char* name, const char* logName = nullptr);
+
+// atoi / strtod semantics with the result clamped into range.
+int toInt(const char* text);
+float toFloat(const char* text);
+
+}  // namespace xmlutil
