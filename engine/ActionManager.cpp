@@ -1,0 +1,208 @@
+#include "engine/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/Action.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scheduler.h"
+
+namespace eng {
+
+struct ActionManager::Item {
+    Action* action = nullptr;  // retained while live
+    uint64_t firstFrame = 0;
+    bool dead = false;
+};
+
+struct ActionManager::Entry {
+    Node* target = nullptr;  // retained while live
+    bool paused = false;
+    bool dead = false;
+    std::vector<Item> items;
+};
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() { removeAllActions(); }
+
+ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
+    for (const auto& e : m_entries)
+        if (!e->dead && e->target == target) return e.get();
+    return nullptr;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) {
+        ENG_LOG_ERROR("addAction: null action or target");
+        return;
+    }
+    Entry* e = findEntry(target);
+    if (!e) {
+        m_entries.push_back(std::make_unique<Entry>());
+        e = m_entries.back().get();
+        e->target = target;
+        e->paused = paused;
+        target->retain();
+    }
+    for (const Item& it : e->items) {
+        if (!it.dead && it.action == action) {
+            ENG_LOG_ERROR("addAction: action already running");
+            return;
+        }
+    }
+    action->retain();
+    Item item;
+    item.action = action;
+    item.firstFrame = Scheduler::currentFrame() + 1;
+    e->items.push_back(item);
+    action->startWithTarget(target);
+}
+
+void ActionManager::killItem(Entry* e, Item& item) {
+    if (item.dead) return;
+    item.dead = true;
+    Action* a = item.action;
+    bool anyLive = std::any_of(e->items.begin(), e->items.end(), [](const Item& i) { return !i.dead; });
+    Node* target = e->target;
+    if (!anyLive) e->dead = true;
+    a->release();
+    if (!anyLive) target->release();
+}
+
+void ActionManager::compact() {
+    if (m_iterating > 0) return;
+    for (auto& e : m_entries) {
+        e->items.erase(std::remove_if(e->items.begin(), e->items.end(), [](const Item& i) { return i.dead; }),
+                       e->items.end());
+    }
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                   [](const std::unique_ptr<Entry>& e) { return e->dead; }),
+                    m_entries.end());
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    for (auto& e : m_entries) {
+        if (e->dead) continue;
+        for (size_t i = 0; i < e->items.size(); ++i) {
+            if (!e->items[i].dead && e->items[i].action == action) {
+                RefGuard keep(action);
+                RefGuard keepTarget(e->target);
+                Entry* entry = e.get();
+                killItem(entry, entry->items[i]);
+                action->stop();
+                compact();
+                return;
+            }
+        }
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    Entry* e = findEntry(target);
+    if (!e) return;
+    for (size_t i = 0; i < e->items.size(); ++i) {
+        if (!e->items[i].dead && e->items[i].action->getTag() == tag) {
+            Action* a = e->items[i].action;
+            RefGuard keep(a);
+            RefGuard keepTarget(target);
+            killItem(e, e->items[i]);
+            a->stop();
+            compact();
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Entry* e = findEntry(target);
+    if (!e) return;
+    RefGuard keepTarget(target);
+    std::vector<Action*> stopped;
+    for (size_t i = 0; i < e->items.size(); ++i) {
+        if (e->items[i].dead) continue;
+        Action* a = e->items[i].action;
+        a->retain();
+        stopped.push_back(a);
+        killItem(e, e->items[i]);
+        if (e->dead) break;
+    }
+    for (Action* a : stopped) {
+        a->stop();
+        a->release();
+    }
+    compact();
+}
+
+void ActionManager::removeAllActions() {
+    std::vector<Node*> targets;
+    for (auto& e : m_entries)
+        if (!e->dead) targets.push_back(e->target);
+    for (Node* t : targets) removeAllActionsFromTarget(t);
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    Entry* e = findEntry(target);
+    if (!e) return nullptr;
+    for (const Item& it : e->items)
+        if (!it.dead && it.action->getTag() == tag) return it.action;
+    return nullptr;
+}
+
+unsigned ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
+    Entry* e = findEntry(target);
+    if (!e) return 0;
+    unsigned n = 0;
+    for (const Item& it : e->items) n += it.dead ? 0 : 1;
+    return n;
+}
+
+unsigned ActionManager::numberOfRunningActions() const {
+    unsigned n = 0;
+    for (const auto& e : m_entries) {
+        if (e->dead) continue;
+        for (const Item& it : e->items) n += it.dead ? 0 : 1;
+    }
+    return n;
+}
+
+void ActionManager::pauseTarget(const Node* target) {
+    if (Entry* e = findEntry(target)) e->paused = true;
+}
+
+void ActionManager::resumeTarget(const Node* target) {
+    if (Entry* e = findEntry(target)) e->paused = false;
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+    Entry* e = findEntry(target);
+    return e && e->paused;
+}
+
+void ActionManager::update(int64_t dt) {
+    if (dt < 0) dt = 0;
+    const uint64_t frame = Scheduler::currentFrame();
+    ++m_iterating;
+    for (size_t ei = 0; ei < m_entries.size(); ++ei) {
+        Entry* e = m_entries[ei].get();
+        if (e->dead || e->paused) continue;
+        RefGuard keepTarget(e->target);
+        for (size_t i = 0; i < e->items.size(); ++i) {
+            if (e->dead || e->paused) break;
+            if (e->items[i].dead || e->items[i].firstFrame > frame) continue;
+            Action* a = e->items[i].action;
+            RefGuard keep(a);
+            a->stepMicros(dt);
+            // The step may have stopped it, or added items (the vector may move).
+            if (!e->items[i].dead && a->isDone()) {
+                killItem(e, e->items[i]);
+                a->stop();
+            }
+        }
+    }
+    --m_iterating;
+    compact();
+}
+
+}  // namespace eng

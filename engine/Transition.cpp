@@ -1,0 +1,108 @@
+#include "engine/Transition.h"
+
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+
+namespace eng {
+
+TransitionScene* TransitionScene::create(float duration, Scene* scene) {
+    auto* t = new (std::nothrow) TransitionScene();
+    if (t && t->initWithDuration(duration, scene)) {
+        t->autorelease();
+        return t;
+    }
+    delete t;
+    return nullptr;
+}
+
+TransitionScene::~TransitionScene() {
+    ENG_SAFE_RELEASE(m_inScene);
+    ENG_SAFE_RELEASE(m_outScene);
+}
+
+bool TransitionScene::initWithDuration(float duration, Scene* scene) {
+    if (!scene) {
+        ENG_LOG_ERROR("transition without an incoming scene");
+        return false;
+    }
+    if (!Scene::init()) return false;
+    m_duration = duration;
+    scene->retain();
+    m_inScene = scene;
+    return true;
+}
+
+void TransitionScene::setOutScene(Scene* out, bool cleanupOut) {
+    ENG_SAFE_RETAIN(out);
+    ENG_SAFE_RELEASE(m_outScene);
+    m_outScene = out;
+    m_cleanupOut = cleanupOut;
+}
+
+Action* TransitionScene::makeInAction() { return nullptr; }
+
+void TransitionScene::onEnter() {
+    Scene::onEnter();
+    m_finished = false;
+    m_inScene->onEnter();
+    Action* move = makeInAction();
+    if (move) m_inScene->runAction(move);
+    runAction(Sequence::create(DelayTime::create(m_duration),
+                               CallFunc::create(this, callfunc_selector(TransitionScene::finishCallback)), nullptr));
+}
+
+void TransitionScene::finishCallback() { finish(); }
+
+void TransitionScene::finish() {
+    if (m_finished) return;
+    m_finished = true;
+    Director::getInstance()->transitionFinished(this);
+}
+
+void TransitionScene::onExit() { Scene::onExit(); }
+
+void TransitionScene::cleanup() {
+    Scene::cleanup();
+}
+
+TransitionMoveInL* TransitionMoveInL::create(float duration, Scene* scene) {
+    auto* t = new (std::nothrow) TransitionMoveInL();
+    if (t && t->initWithDuration(duration, scene)) {
+        t->autorelease();
+        return t;
+    }
+    delete t;
+    return nullptr;
+}
+
+Point TransitionMoveInL::startPosition() const {
+    return Point(-Director::getInstance()->getWinSize().width, 0);
+}
+
+Action* TransitionMoveInL::makeInAction() {
+    m_inScene->setPosition(startPosition());
+    return MoveTo::create(m_duration, Point(0, 0));
+}
+
+#define ENG_MOVE_IN(Cls)                                       \
+    Cls* Cls::create(float duration, Scene* scene) {           \
+        auto* t = new (std::nothrow) Cls();                    \
+        if (t && t->initWithDuration(duration, scene)) {       \
+            t->autorelease();                                  \
+            return t;                                          \
+        }                                                      \
+        delete t;                                              \
+        return nullptr;                                        \
+    }
+ENG_MOVE_IN(TransitionMoveInR)
+ENG_MOVE_IN(TransitionMoveInT)
+ENG_MOVE_IN(TransitionMoveInB)
+#undef ENG_MOVE_IN
+
+Point TransitionMoveInR::startPosition() const { return Point(Director::getInstance()->getWinSize().width, 0); }
+Point TransitionMoveInT::startPosition() const { return Point(0, Director::getInstance()->getWinSize().height); }
+Point TransitionMoveInB::startPosition() const { return Point(0, -Director::getInstance()->getWinSize().height); }
+
+}  // namespace eng
