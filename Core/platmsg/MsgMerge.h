@@ -1,7 +1,9 @@
 #pragma once
 
 // Parsing helpers over the lite runtime for every protocol message.
-// Serialise requests with SerializePartialAsString(): no required-field check.
+// Serialise requests with SerializePartialAsString(): it makes no
+// required-field check. SerializeAsString() in this runtime fails hard
+// (throws or aborts) on a message with a required field unset.
 
 #include <cstddef>
 #include <string>
