@@ -2,6 +2,8 @@
 // Plain value records built by the game-server reply handlers. Every record
 // is copied field by field from its reply; no protocol message leaves the
 // handlers.
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,11 @@ struct ScenePlayerNum {
     std::vector<int> senceIds;
     std::vector<int> nums;
 };
+
+// How many (scene, count) pairs the lists hold.
+inline std::size_t scenePlayerNumPairs(const ScenePlayerNum& n) {
+    return std::min(n.senceIds.size(), n.nums.size());
+}
 
 // ---- the player's profile ----
 
