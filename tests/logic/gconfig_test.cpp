@@ -1,0 +1,65 @@
+// Room settings read from a configuration section.
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string>
+
+#include "Classes/GConfig.h"
+
+namespace {
+
+struct DocFree {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+
+std::unique_ptr<xmlDoc, DocFree> parse(const std::string& xml) {
+    return std::unique_ptr<xmlDoc, DocFree>(
+        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "t.xml", nullptr, XML_PARSE_NONET));
+}
+
+TEST(GConfigTest, ReadsGameChildrenInOrder) {
+    auto doc = parse(
+        "<gameinfos>"
+        "<game sceneid='3' coins1='100' coins2='200' coins3='300' coins4='400' compair='5'"
+        " minChangeCoins='50' changeSceneid='4'/>"
+        "<other sceneid='9'/>"
+        "<game sceneid='7' coins1='x' coins2='-2'/>"
+        "<game sceneid='3' coins1='1'/>"
+        "</gameinfos>");
+    ASSERT_TRUE(doc);
+    GConfig cfg;
+    cfg.parseGConfig(xmlDocGetRootElement(doc.get()));
+    auto all = cfg.getGameInfoCoing();
+    ASSERT_EQ(3u, all.size());
+    const GameInfoConfig& a = all[0];
+    EXPECT_EQ(3, a.sceneid);
+    EXPECT_EQ(100, a.coins1);
+    EXPECT_EQ(200, a.coins2);
+    EXPECT_EQ(300, a.coins3);
+    EXPECT_EQ(400, a.coins4);
+    EXPECT_EQ(5, a.compair);
+    EXPECT_EQ(50, a.minChangeCoins);
+    EXPECT_EQ(4, a.changeSceneid);
+    // Missing and unreadable attributes read -1.
+    EXPECT_EQ(7, all[1].sceneid);
+    EXPECT_EQ(-1, all[1].coins1);
+    EXPECT_EQ(-2, all[1].coins2);
+    EXPECT_EQ(-1, all[1].changeSceneid);
+
+    const GameInfoConfig* first3 = cfg.getGameInfoCoing(3);
+    ASSERT_NE(nullptr, first3);
+    EXPECT_EQ(100, first3->coins1);
+    EXPECT_EQ(nullptr, cfg.getGameInfoCoing(9));
+}
+
+TEST(GConfigTest, AbsentSectionLeavesTheListEmpty) {
+    GConfig cfg;
+    cfg.parseGConfig(nullptr);
+    cfg.init("no_such_section");
+    EXPECT_TRUE(cfg.getGameInfoCoing().empty());
+    EXPECT_EQ(nullptr, cfg.getGameInfoCoing(1));
+}
+
+}  // namespace
