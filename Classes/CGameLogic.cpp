@@ -26,7 +26,10 @@ const size_t kHandSize = 8;
 
 CGameLogic::CGameLogic() { SetLoop(false); }
 
-CGameLogic::~CGameLogic() { SetLoop(false); }
+CGameLogic::~CGameLogic() {
+    SetLoop(false);
+    if (m_pTicker) m_pTicker->release();
+}
 
 void CGameLogic::setUserIdSource(std::function<int()> source) { m_userIdSource = std::move(source); }
 

@@ -144,6 +144,17 @@ private:
     std::vector<std::string> m_chatRecord;
     std::vector<PlayerPoker> m_playerPokers;  // nothing fills it
     bool m_bLoop = false;
+    // The scheduler's target: calls update. Ref is not this class's first
+    // base, so the per-frame selector is not bound to the logic itself.
+    class Ticker : public eng::Ref {
+    public:
+        explicit Ticker(CGameLogic* owner) : m_owner(owner) {}
+        void tick(float dt) { m_owner->update(dt); }
+
+    private:
+        CGameLogic* m_owner;
+    };
+    Ticker* m_pTicker = nullptr;
     std::function<int()> m_userIdSource;
     std::function<std::string(int)> m_headPathSource;
 };

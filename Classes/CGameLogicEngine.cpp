@@ -11,10 +11,12 @@ void CGameLogic::SetLoop(bool on) {
     if (on) {
         currentUserId();
         if (ITable* table = getTable()) m_nSceneId = table->getTableInfo().senceId;
-        eng::Director::getInstance()->getScheduler()->scheduleSelector(schedule_selector(CGameLogic::update), this,
+        if (!m_pTicker) m_pTicker = new Ticker(this);
+        eng::Director::getInstance()->getScheduler()->scheduleSelector(schedule_selector(Ticker::tick), m_pTicker,
                                                                        0.0f, false);
-    } else if (eng::Director* director = eng::Director::peekInstance()) {
-        director->getScheduler()->unscheduleSelector(schedule_selector(CGameLogic::update), this);
+    } else if (m_pTicker) {
+        if (eng::Director* director = eng::Director::peekInstance())
+            director->getScheduler()->unscheduleSelector(schedule_selector(Ticker::tick), m_pTicker);
     }
     m_bLoop = on;
 }

@@ -1,0 +1,115 @@
+// Drawing card faces and head pictures on engine sprites.
+#include "Classes/CGameLogic.h"
+
+#include "engine/Geometry.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+
+namespace {
+
+const char* const kPokerBg = "common/poker_bg.png";
+const char* const kPokerValue = "common/poker_value.png";
+
+// Background picture of a card: 1 the face, 0 the back, 3 and 2 the two
+// special faces.
+int backgroundIndex(int suit, int point) {
+    if (point == 14) return 3;
+    if (point == 15) return 2;
+    switch (suit) {
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 15:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// Row of the corner index grid, -1 for a suit without one.
+int valueRow(int suit) {
+    switch (suit) {
+    case 1:
+    case 15:
+        return 0;
+    case 2:
+        return 1;
+    case 4:
+        return 2;
+    case 8:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+}  // namespace
+
+void CGameLogic::setPockerTexture(eng::Sprite* sprite, int card) {
+    if (!sprite) return;
+    sprite->removeAllChildren();
+    int suit = card >> 4 & 15;
+    int point = card & 15;
+
+    eng::Texture2D* bg = eng::TextureCache::getInstance()->addImage(kPokerBg);
+    if (!bg) {
+        ENG_LOG_ERROR("card background %s missing", kPokerBg);
+        return;
+    }
+    eng::Size bgSize = bg->getContentSize();
+    float w = bgSize.width * 0.25f;
+    sprite->setTexture(bg);
+    sprite->setTextureRect(eng::Rect(w * backgroundIndex(suit, point), 0, w, bgSize.height));
+    eng::Size frame(w, bgSize.height);
+
+    eng::Sprite* topLeft = eng::Sprite::create();
+    eng::Sprite* bottomRight = eng::Sprite::create();
+    topLeft->setAnchorPoint(eng::Point(0, 1));
+    topLeft->setPosition(frame.width * 0.05f, frame.height * 0.95f);
+    bottomRight->setFlipX(true);
+    bottomRight->setFlipY(true);
+    bottomRight->setAnchorPoint(eng::Point(1, 0));
+    bottomRight->setPosition(frame.width * 0.95f, frame.height * 0.05f);
+    sprite->addChild(topLeft, 10);
+    sprite->addChild(bottomRight, 10);
+
+    if (point < 1 || point > 13) {
+        topLeft->setVisible(false);
+        bottomRight->setVisible(false);
+        return;
+    }
+    int row = valueRow(suit);
+    if (row < 0) return;
+    eng::Texture2D* values = eng::TextureCache::getInstance()->addImage(kPokerValue);
+    if (!values) {
+        ENG_LOG_ERROR("card index %s missing", kPokerValue);
+        return;
+    }
+    eng::Size vSize = values->getContentSize();
+    float cw = vSize.width / 13.0f;
+    float ch = vSize.height * 0.25f;
+    eng::Rect cell(cw * (point - 1), ch * row, cw, ch);
+    topLeft->setTexture(values);
+    topLeft->setTextureRect(cell);
+    bottomRight->setTexture(values);
+    bottomRight->setTextureRect(cell);
+}
+
+void CGameLogic::setHeadImg(eng::Sprite* sprite, const std::string& path) {
+    if (!sprite) return;
+    eng::Texture2D* tex = eng::TextureCache::getInstance()->addImage(path);
+    if (!tex) {
+        eng::log("head picture %s missing", path.c_str());
+        return;
+    }
+    sprite->setTexture(tex);
+    eng::Size size = tex->getContentSize();
+    sprite->setTextureRect(eng::Rect(0, 0, size.width, size.height));
+}
+
+void CGameLogic::setHeadImg(eng::Sprite* sprite, int headIndex) {
+    if (!sprite || !m_headPathSource) return;
+    setHeadImg(sprite, m_headPathSource(headIndex));
+}
