@@ -143,8 +143,10 @@ void GameClient::deliver(ISvrNetEvent* sink, const MsgHead& head, const char* bo
     }
     auto it = m_prototypes.find(head.cmdId);
     if (it == m_prototypes.end()) return;
-    if (it->second->ParseFromArray(body, head.bodyLength()))
-        sink->onGameserverMsg(head, it->second);
+    // Strict: the whole body and every required field.
+    google::protobuf::MessageLite* proto = it->second;
+    if (proto->ParsePartialFromArray(body, head.bodyLength()) && proto->IsInitialized())
+        sink->onGameserverMsg(head, proto);
     else
         sink->onDecodeError(head);
 }

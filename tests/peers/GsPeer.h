@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace gspeer {
@@ -29,10 +30,12 @@ std::vector<Packet> split(std::string& stream);
 
 struct Step {
     enum Kind { Expect, Send, SendSlowly, Close, Reset, Silence };
+    Step(Kind k, int cmd = 0, std::string data = std::string(), int pauseMs = 0)
+        : kind(k), cmdId(cmd), bytes(std::move(data)), ms(pauseMs) {}
     Kind kind;
-    int cmdId = 0;       // Expect: the command to wait for (heartbeats are skipped)
-    std::string bytes;   // Send, SendSlowly
-    int ms = 0;          // Silence: how long; SendSlowly: pause per byte
+    int cmdId;          // Expect: the command to wait for (heartbeats are skipped)
+    std::string bytes;  // Send, SendSlowly
+    int ms;             // Silence: how long; SendSlowly: pause per byte
 };
 
 class GsPeer {

@@ -1,0 +1,213 @@
+#include "core/manager/GameServer.h"
+
+#include <google/protobuf/message_lite.h>
+
+#include "EmptyBodyProto.pb.h"
+#include "Normal.pb.h"
+#include "core/manager/GameServerHandlers.h"
+#include "core/net/GameClient.h"
+#include "engine/Log.h"
+
+using google::protobuf::MessageLite;
+
+GameServer::GameServer(int serverId, int gameId, const std::string& host, int port, bool heartbeat,
+                       IGameServerEvent* sink)
+    : m_serverId(serverId), m_gameId(gameId), m_heartBeat(this) {
+    reLocation(host, port, heartbeat, sink);
+}
+
+GameServer::~GameServer() {
+    m_sink.store(nullptr);
+    m_heartBeat.setVisible(false);
+    // Ends a connect attempt still going before anything it touches goes.
+    delete m_client;
+    m_client = nullptr;
+    Lock lock(m_queueLock);
+    for (GSMessage& m : m_queue) delete m.message;
+    m_queue.clear();
+}
+
+int GameServer::reLocation(const std::string& host, int port, bool heartbeat, IGameServerEvent* sink) {
+    eng::log("connect server ip:%s port:%d", host.c_str(), port);
+    {
+        Lock lock(m_infoLock);
+        m_host = host;
+        m_port = port;
+    }
+    m_heartbeatWanted.store(heartbeat);
+    m_sink.store(sink);
+    if (m_client) {
+        m_client->close(true);
+        m_client->relocation(host, port, CONNECT_TIMEOUT, this);
+    } else {
+        m_client = new GameClient(host, port, CONNECT_TIMEOUT, this);
+        registMessage();
+    }
+    m_heartBeat.resetTimeOutCount();
+    m_heartBeat.setVisible(false);
+    return m_client->onConnect() ? 1 : 0;
+}
+
+// ---- network side ----
+
+void GameServer::onNetConnect(bool ok) {
+    if (ok && m_heartbeatWanted.load()) onConnectSuccess();
+    // Last: the sink may send the login request or re-target this connection.
+    if (IGameServerEvent* sink = m_sink.load()) sink->onConnect(m_serverId, ok);
+}
+
+void GameServer::onConnectSuccess() {
+    m_heartBeat.resetTimeOutCount();
+    m_heartBeat.setVisible(true);
+}
+
+void GameServer::onNetClose() {
+    m_heartBeat.setVisible(false);
+    // After a heartbeat time-out the socket is still open: close it quietly,
+    // so later requests are refused and a later peer close reports nothing.
+    if (m_client) m_client->close(true);
+    if (IGameServerEvent* sink = m_sink.load()) sink->onNetClose(m_serverId);
+}
+
+void GameServer::onClose() {
+    if (m_client) m_client->close(true);
+    m_heartBeat.setVisible(false);
+}
+
+int GameServer::loginOut(int) {
+    onClose();
+    return 1;
+}
+
+void GameServer::onHeartReq() {
+    tutorial::EmptyBody beat;
+    beat.set_option(0);
+    sendMsg(0, CMD_HEARTBEAT, MSG_BODY_PROTO, beat.SerializeAsString());
+}
+
+void GameServer::onHeartBeat() { m_heartBeat.onRecvAlive(); }
+
+void GameServer::onGameserverMsg(MsgHead head, MessageLite* prototype) {
+    eng::log("recv message %d", head.cmdId);
+    if (head.cmdId == CMD_HEARTBEAT) {
+        onHeartBeat();
+        return;
+    }
+    MessageLite* fresh = getMessageLite(head.cmdId);
+    if (!fresh) {
+        eng::log("do not regist message:%d", head.cmdId);
+        return;
+    }
+    std::string bytes;
+    if (!prototype || !prototype->SerializePartialToString(&bytes) || !fresh->ParseFromString(bytes)) {
+        eng::log("parse GSMessage failed cmdId:%d", head.cmdId);
+        delete fresh;
+        return;
+    }
+    queueMessage(head, fresh);
+}
+
+void GameServer::onError(MsgHead head, const char* body, int bodyLength) {
+    auto* err = new tutorial::ErrorMes;
+    // Without the required-field check: a body missing a field still yields
+    // what it has.
+    if (bodyLength > 0 && body) err->ParsePartialFromArray(body, bodyLength);
+    queueMessage(head, err);
+}
+
+void GameServer::onDecodeError(MsgHead head) { eng::log("decode message error:%d", head.cmdId); }
+
+void GameServer::queueMessage(const MsgHead& head, MessageLite* message) {
+    Lock lock(m_queueLock);
+    m_queue.push_back(GSMessage{head, message});
+}
+
+void GameServer::parseBufferMessage() {
+    if (!m_client) return;
+    m_client->recvMessage();
+    m_heartBeat.onLoop();
+}
+
+void GameServer::sendBufferMessage() {
+    if (m_client) m_client->sendMessage();
+}
+
+// ---- main thread ----
+
+void GameServer::onServerUpdate() {
+    GSMessage entry;
+    {
+        Lock lock(m_queueLock);
+        if (m_queue.empty()) return;
+        entry = m_queue.front();
+        m_queue.pop_front();
+    }
+    parseMessage(entry.head, entry.message);
+    delete entry.message;
+}
+
+void GameServer::parseMessage(const MsgHead& head, MessageLite* message) {
+    IGameServerEvent* sink = m_sink.load();
+    if (head.kind == MSG_KIND_ERROR) {
+        // Error replies are always queued as tutorial::ErrorMes.
+        auto* err = static_cast<tutorial::ErrorMes*>(message);
+        eng::log("onError cmdId:%d, errorcode:%d, errormsg:%s", head.cmdId, err->errorcode(),
+                 err->errormsg().c_str());
+        if (sink) sink->onError(m_serverId, err->errorcode(), err->errormsg());
+        return;
+    }
+    eng::log("parse message cmdId:%d", head.cmdId);
+    if (sink && message) sink->onGameServerReply(m_serverId, head, *message);
+}
+
+size_t GameServer::queuedCount() const {
+    Lock lock(m_queueLock);
+    return m_queue.size();
+}
+
+// ---- registry ----
+
+MessageLite* GameServer::getMessageLite(int cmdId) { return gscmd::newReplyMessage(cmdId); }
+
+void GameServer::registMessage() {
+    for (int cmdId : gscmd::replyCommandIds()) registMessage(cmdId, getMessageLite(cmdId));
+}
+
+void GameServer::registMessage(int cmdId, MessageLite* prototype) {
+    if (m_client && prototype) m_client->registerMessage(cmdId, prototype);
+    else delete prototype;
+}
+
+void GameServer::registGameMessage(MessageLite* prototype) { registMessage(302, prototype); }
+
+void GameServer::registGameServerEvent(IGameServerEvent* sink) { m_sink.store(sink); }
+
+void GameServer::unregistGameServerEvent() { m_sink.store(nullptr); }
+
+GameServerInfo GameServer::getServerInfo() const {
+    Lock lock(m_infoLock);
+    return GameServerInfo{m_serverId, m_gameId, m_host, m_port};
+}
+
+// ---- sending ----
+
+int GameServer::sendMsg(int param, int cmdId, int bodyFlag, const char* data, int len) {
+    eng::log("sendmessage cmdid %d", cmdId);
+    if (!m_client || len < 0 || (len > 0 && !data)) return 0;
+    if (len > MSG_BUFFER_SIZE - MSG_HEAD_SIZE) return 0;  // can never fit the send buffer
+    MsgHead head;
+    head.length = static_cast<uint32_t>(len + MSG_HEAD_SIZE);
+    head.kind = MSG_KIND_REQUEST;
+    head.bodyFlag = static_cast<uint8_t>(bodyFlag);
+    head.cmdId = cmdId;
+    head.param = param;
+    std::string packet(static_cast<size_t>(head.length), '\0');
+    head.encodeHead(&packet[0]);
+    if (len > 0) packet.replace(MSG_HEAD_SIZE, static_cast<size_t>(len), data, static_cast<size_t>(len));
+    int n = m_client->sendMsg(packet.data(), static_cast<int>(packet.size()));
+    return n == static_cast<int>(packet.size()) ? 1 : 0;
+}
+
+int GameServer::sendMsg(int param, int cmdId, int bodyFlag, const std::string& body) {
+    return sendMsg(param, cmdId, bodyFlag, body.data(), static_cast<int>(body.size()));
+}

@@ -1,0 +1,513 @@
+// GameServer and GameServerManager against scripted peers: the reply queue,
+// error replies, the send limit, the heartbeat through real sockets, the
+// per-frame pump and teardown.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "EmptyBodyProto.pb.h"
+#include "Normal.pb.h"
+#include "User.pb.h"
+#include "core/manager/GameServer.h"
+#include "core/manager/GameServerManager.h"
+#include "core/net/GameClient.h"
+#include "tests/peers/GsPeer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Heard {
+    Heard() = default;
+    Heard(const std::string& w, int id) : what(w), serverId(id) {}
+    std::string what;  // "connect", "close", "error", "reply"
+    int serverId = 0;
+    bool ok = false;
+    int code = 0;      // error code, or the reply's header param
+    int cmdId = 0;
+    std::string text;  // error text, or the serialised reply
+};
+
+class RecordingServerSink : public IGameServerEvent {
+public:
+    void onConnect(int serverId, bool ok) override {
+        Heard h{"connect", serverId};
+        h.ok = ok;
+        push(h);
+        if (onConnectHook) onConnectHook(serverId, ok);
+    }
+    void onNetClose(int serverId) override { push(Heard{"close", serverId}); }
+    void onError(int serverId, int code, const std::string& msg) override {
+        Heard h{"error", serverId};
+        h.code = code;
+        h.text = msg;
+        push(h);
+    }
+    void onGameServerReply(int serverId, const MsgHead& head,
+                           const google::protobuf::MessageLite& message) override {
+        Heard h{"reply", serverId};
+        h.code = head.param;
+        h.cmdId = head.cmdId;
+        h.text = message.SerializeAsString();
+        push(h);
+        if (onReplyHook) onReplyHook(serverId, head);
+    }
+
+    std::vector<Heard> heard() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_heard;
+    }
+    int count(const std::string& what, int serverId = -1) const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        int n = 0;
+        for (auto& h : m_heard) n += h.what == what && (serverId < 0 || h.serverId == serverId);
+        return n;
+    }
+    bool waitFor(const std::string& what, int serverId = -1, int n = 1, int timeoutMs = 5000) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_cond.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+            int k = 0;
+            for (auto& h : m_heard) k += h.what == what && (serverId < 0 || h.serverId == serverId);
+            return k >= n;
+        });
+    }
+    void clear() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_heard.clear();
+    }
+
+    // Set before the first connection; run on the calling thread.
+    std::function<void(int, bool)> onConnectHook;
+    std::function<void(int, const MsgHead&)> onReplyHook;
+
+private:
+    void push(const Heard& h) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_heard.push_back(h);
+        m_cond.notify_all();
+    }
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cond;
+    std::vector<Heard> m_heard;
+};
+
+std::string normalReturn(int code, const std::string& msg) {
+    tutorial::Ans_NormalReturn r;
+    r.set_retcode(code);
+    r.set_retmsg(msg);
+    return r.SerializeAsString();
+}
+
+std::string emptyBody() {
+    tutorial::EmptyBody e;
+    e.set_option(0);
+    return e.SerializeAsString();
+}
+
+// Ticks the manager's network side (no network thread) until `done` holds.
+bool tickUntil(GameServerManager& mgr, const std::function<bool()>& done, int maxTicks = 400) {
+    for (int i = 0; i < maxTicks; ++i) {
+        mgr.loopGameServer();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// One connection to a peer, ticked by the test.
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mgr.reset(new GameServerManager);
+        mgr->addGameServer(kServer, kGame, "127.0.0.1", peer.port(), true, &sink);
+        ASSERT_TRUE(sink.waitFor("connect"));
+        ASSERT_TRUE(sink.heard()[0].ok);
+        ASSERT_TRUE(peer.acceptClient());
+        server = mgr->getGameServer(kServer, kGame);
+        ASSERT_NE(nullptr, server);
+        sink.clear();
+    }
+    void TearDown() override { mgr.reset(); }
+
+    static constexpr int kServer = 4;
+    static constexpr int kGame = 7;
+    gspeer::GsPeer peer;
+    RecordingServerSink sink;
+    std::unique_ptr<GameServerManager> mgr;
+    GameServer* server = nullptr;
+};
+
+TEST_F(ServerTest, RepliesOnePerFrameInOrderAndHeartbeatRepliesNeverQueued) {
+    ASSERT_TRUE(peer.send(gspeer::frame(101, 1, normalReturn(1, "a")) + gspeer::frame(105, 0, emptyBody()) +
+                          gspeer::frame(205, 0, "") +  // no reply type: skipped
+                          gspeer::frame(203, 2, normalReturn(2, "b")) +
+                          gspeer::frame(204, 3, normalReturn(3, "c"))));
+    ASSERT_TRUE(tickUntil(*mgr, [&] { return server->queuedCount() == 3; }));
+    for (int frame = 1; frame <= 3; ++frame) {
+        mgr->onGameServerUpdate();
+        ASSERT_EQ(frame, sink.count("reply"));
+    }
+    mgr->onGameServerUpdate();
+    auto heard = sink.heard();
+    ASSERT_EQ(3u, heard.size());
+    int cmds[] = {101, 203, 204};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(kServer, heard[i].serverId);
+        EXPECT_EQ(cmds[i], heard[i].cmdId);
+        EXPECT_EQ(i + 1, heard[i].code);
+    }
+    tutorial::Ans_NormalReturn last;
+    ASSERT_TRUE(last.ParseFromString(heard[2].text));
+    EXPECT_EQ("c", last.retmsg());
+}
+
+TEST_F(ServerTest, ErrorRepliesReachOnErrorOnly) {
+    tutorial::ErrorMes full;
+    full.set_errorcode(-3);
+    full.set_errormsg("table full");
+    tutorial::ErrorMes codeOnly;  // misses the required text
+    codeOnly.set_errorcode(-9);
+    ASSERT_TRUE(peer.send(gspeer::frame(203, 0, full.SerializeAsString(), 3) +
+                          gspeer::frame(100, 0, codeOnly.SerializePartialAsString(), 3) +
+                          gspeer::frame(999, 0, "", 3, 1)));
+    ASSERT_TRUE(tickUntil(*mgr, [&] { return server->queuedCount() == 3; }));
+    for (int i = 0; i < 3; ++i) mgr->onGameServerUpdate();
+    auto heard = sink.heard();
+    ASSERT_EQ(3u, heard.size());
+    EXPECT_EQ("error", heard[0].what);
+    EXPECT_EQ(kServer, heard[0].serverId);
+    EXPECT_EQ(-3, heard[0].code);
+    EXPECT_EQ("table full", heard[0].text);
+    EXPECT_EQ("error", heard[1].what);
+    EXPECT_EQ(-9, heard[1].code);
+    EXPECT_EQ("", heard[1].text);
+    EXPECT_EQ("error", heard[2].what);
+    EXPECT_EQ(0, sink.count("reply"));
+}
+
+TEST_F(ServerTest, SendFramesRequestsAndRefusesWhatCannotFit) {
+    server->getHeartBeat().setVisible(false);
+    std::string body(MSG_BUFFER_SIZE - MSG_HEAD_SIZE + 1, 'x');
+    EXPECT_EQ(0, server->sendMsg(3, 200, MSG_BODY_PROTO, body));  // 61,441 framed
+    body.pop_back();
+    EXPECT_EQ(1, server->sendMsg(3, 200, MSG_BODY_PROTO, body));  // 61,440 framed
+    EXPECT_EQ(0, server->sendMsg(0, 130, MSG_BODY_EMPTY, ""));    // the buffer is full
+    mgr->loopGameServer();
+    gspeer::Packet p;
+    for (int i = 0; i < 50 && p.cmdId != 200; ++i) {
+        mgr->loopGameServer();
+        ASSERT_TRUE(peer.readPacket(p));
+    }
+    EXPECT_EQ(static_cast<uint32_t>(MSG_BUFFER_SIZE), p.length);
+    EXPECT_EQ(1, p.kind);
+    EXPECT_EQ(2, p.bodyFlag);
+    EXPECT_EQ(0, p.reserved[0] | p.reserved[1]);
+    EXPECT_EQ(3, p.param);
+    EXPECT_TRUE(p.body == body);
+
+    EXPECT_EQ(1, server->sendMsg(0, 130, MSG_BODY_EMPTY, ""));
+    mgr->loopGameServer();
+    ASSERT_TRUE(peer.readPacket(p));
+    EXPECT_EQ(130, p.cmdId);
+    EXPECT_EQ(16u, p.length);
+    EXPECT_EQ(1, p.bodyFlag);
+}
+
+TEST_F(ServerTest, HeartbeatTimeOutClosesOnceAndRefusesLaterRequests) {
+    int closeTick = 0;
+    int beats = 0;
+    for (int tick = 1; tick <= 260; ++tick) {
+        mgr->loopGameServer();
+        if (closeTick == 0 && sink.count("close") > 0) closeTick = tick;
+    }
+    gspeer::Packet p;
+    while (peer.readPacket(p, 200)) {
+        EXPECT_EQ(105, p.cmdId);
+        EXPECT_EQ(emptyBody(), p.body);
+        ++beats;
+    }
+    // The fifth beat is asked for at tick 210, in the tick that gives up on
+    // the connection; it is not sent into the closed socket.
+    EXPECT_EQ(4, beats);
+    EXPECT_EQ(210, closeTick);
+    EXPECT_EQ(1, sink.count("close"));
+    EXPECT_EQ(0, server->sendMsg(0, 130, MSG_BODY_EMPTY, ""));  // refused, not thrown away
+    EXPECT_TRUE(peer.waitClientClosed());
+    peer.closeClient();
+    for (int tick = 0; tick < 20; ++tick) mgr->loopGameServer();
+    EXPECT_EQ(1, sink.count("close"));
+}
+
+TEST_F(ServerTest, AHeartbeatReplyRestoresTheRetries) {
+    int beats = 0;
+    for (int tick = 1; tick <= 300; ++tick) {
+        mgr->loopGameServer();
+        gspeer::Packet p;
+        if (tick == 160) {
+            // Beats 1 to 4 have gone out (ticks 2, 54, 106, 158): answer once.
+            while (peer.readPacket(p, 50)) ++beats;
+            ASSERT_EQ(4, beats);
+            ASSERT_TRUE(peer.send(gspeer::frame(105, 0, emptyBody())));
+            ASSERT_TRUE(tickUntil(*mgr, [&] { return server->getHeartBeat().getRetries() == 5; }, 100));
+        }
+    }
+    EXPECT_EQ(0, sink.count("close"));
+    EXPECT_EQ(0u, server->queuedCount());
+    EXPECT_EQ(1, server->sendMsg(0, 130, MSG_BODY_EMPTY, ""));
+}
+
+TEST_F(ServerTest, PeerCloseReportsOnceAndThenRequestsAreRefused) {
+    peer.resetClient();
+    ASSERT_TRUE(tickUntil(*mgr, [&] { return sink.count("close") > 0; }));
+    for (int tick = 0; tick < 300; ++tick) mgr->loopGameServer();  // the heartbeat stays quiet
+    EXPECT_EQ(1, sink.count("close"));
+    EXPECT_EQ(kServer, sink.heard()[0].serverId);
+    EXPECT_EQ(0, server->sendMsg(0, 130, MSG_BODY_EMPTY, ""));
+}
+
+TEST(ServerRegistry, PrototypesCoverTheReplyCommands) {
+    std::unique_ptr<google::protobuf::MessageLite> normal(GameServer::getMessageLite(203));
+    std::unique_ptr<google::protobuf::MessageLite> empty(GameServer::getMessageLite(300));
+    std::unique_ptr<google::protobuf::MessageLite> login(GameServer::getMessageLite(100));
+    ASSERT_NE(nullptr, normal);
+    ASSERT_NE(nullptr, empty);
+    ASSERT_NE(nullptr, login);
+    EXPECT_EQ("tutorial.Ans_NormalReturn", normal->GetTypeName());
+    EXPECT_EQ("tutorial.EmptyBody", empty->GetTypeName());
+    EXPECT_EQ("test.Ans_Login", login->GetTypeName());
+    for (int cmd : {0, 205, 217, 221, 320, 100005, 200014}) {
+        std::unique_ptr<google::protobuf::MessageLite> none(GameServer::getMessageLite(cmd));
+        EXPECT_EQ(nullptr, none) << cmd;
+    }
+}
+
+// ---- the manager ----
+
+struct Peered {
+    gspeer::GsPeer peer;
+    int serverId;
+    int gameId;
+};
+
+TEST(ServerManager, PumpVisitsKeysInOrderOnePerConnectionPerFrame) {
+    RecordingServerSink sink;
+    GameServerManager mgr;
+    Peered a{{}, 1, 9}, b{{}, 3, 7};
+    for (Peered* p : {&a, &b}) {
+        mgr.addGameServer(p->serverId, p->gameId, "127.0.0.1", p->peer.port(), true, &sink);
+        ASSERT_TRUE(sink.waitFor("connect", p->serverId));
+        ASSERT_TRUE(p->peer.acceptClient());
+        ASSERT_TRUE(p->peer.send(gspeer::frame(101, 0, normalReturn(0, "x")) +
+                                 gspeer::frame(101, 1, normalReturn(1, "y"))));
+    }
+    ASSERT_TRUE(tickUntil(mgr, [&] {
+        return mgr.getGameServer(1, 9)->queuedCount() == 2 && mgr.getGameServer(3, 7)->queuedCount() == 2;
+    }));
+    sink.clear();
+    mgr.onGameServerUpdate();
+    auto heard = sink.heard();
+    ASSERT_EQ(2u, heard.size());
+    EXPECT_EQ(3, heard[0].serverId);  // game 7 before game 9
+    EXPECT_EQ(1, heard[1].serverId);
+    mgr.onGameServerUpdate();
+    EXPECT_EQ(4, sink.count("reply"));
+}
+
+TEST(ServerManager, DeliveriesThatAddOrRemoveConnections) {
+    RecordingServerSink sink;
+    GameServerManager mgr;
+    Peered p1{{}, 1, 5}, p2{{}, 2, 5}, p3{{}, 3, 5};
+    gspeer::GsPeer late;
+    for (Peered* p : {&p1, &p2, &p3}) {
+        mgr.addGameServer(p->serverId, p->gameId, "127.0.0.1", p->peer.port(), true, &sink);
+        ASSERT_TRUE(sink.waitFor("connect", p->serverId));
+        ASSERT_TRUE(p->peer.acceptClient());
+        ASSERT_TRUE(p->peer.send(gspeer::frame(101, p->serverId, normalReturn(0, "r"))));
+    }
+    ASSERT_TRUE(tickUntil(mgr, [&] {
+        for (int id = 1; id <= 3; ++id)
+            if (mgr.getGameServer(id, 5)->queuedCount() != 1) return false;
+        return true;
+    }));
+    // Server 2's reply removes server 3 and adds server 4.
+    sink.onReplyHook = [&](int serverId, const MsgHead&) {
+        if (serverId != 2) return;
+        mgr.delGameServer(3, 5);
+        mgr.addGameServer(4, 5, "127.0.0.1", late.port(), true, &sink);
+    };
+    sink.clear();
+    mgr.onGameServerUpdate();
+    auto heard = sink.heard();
+    std::vector<int> replies;
+    for (auto& h : heard)
+        if (h.what == "reply") replies.push_back(h.serverId);
+    EXPECT_EQ((std::vector<int>{1, 2}), replies);
+    EXPECT_EQ(nullptr, mgr.getGameServer(3, 5));
+    EXPECT_NE(nullptr, mgr.getGameServer(4, 5));
+    EXPECT_TRUE(p3.peer.waitClientClosed());
+    EXPECT_EQ(0, sink.count("close"));
+
+    // A login keeps only its own connection; the others close quietly.
+    sink.onReplyHook = nullptr;
+    mgr.delGameServerExcept(2, 5);
+    EXPECT_EQ(1u, mgr.serverCount());
+    EXPECT_NE(nullptr, mgr.getGameServer(2, 5));
+    EXPECT_TRUE(p1.peer.waitClientClosed());
+    for (int i = 0; i < 5; ++i) mgr.loopGameServer();
+    EXPECT_EQ(0, sink.count("close"));
+}
+
+TEST(ServerManager, AddingTheSameKeyRetargetsTheConnection) {
+    RecordingServerSink sink;
+    GameServerManager mgr;
+    gspeer::GsPeer first, second;
+    mgr.addGameServer(2, 1, "127.0.0.1", first.port(), true, &sink);
+    ASSERT_TRUE(sink.waitFor("connect"));
+    ASSERT_TRUE(first.acceptClient());
+    GameServer* before = mgr.getGameServer(2, 1);
+    ASSERT_TRUE(before->sendMsg(0, 130, MSG_BODY_EMPTY, ""));  // left in the old buffer
+
+    mgr.addGameServer(2, 1, "127.0.0.1", second.port(), true, &sink);
+    ASSERT_TRUE(sink.waitFor("connect", 2, 2));
+    EXPECT_TRUE(sink.heard()[1].ok);
+    EXPECT_EQ(before, mgr.getGameServer(2, 1));
+    EXPECT_EQ(1u, mgr.serverCount());
+    ASSERT_TRUE(second.acceptClient());
+    EXPECT_TRUE(first.waitClientClosed());
+    EXPECT_EQ(second.port(), before->getServerInfo().port);
+
+    ASSERT_TRUE(before->sendMsg(0, 131, MSG_BODY_EMPTY, ""));
+    mgr.loopGameServer();
+    gspeer::Packet p;
+    ASSERT_TRUE(second.readPacket(p));
+    EXPECT_EQ(131, p.cmdId);  // nothing of the old connection reaches the new one
+    EXPECT_EQ(0, sink.count("close"));
+}
+
+TEST(ServerManager, NetworkThreadCarriesALogin) {
+    RecordingServerSink sink;
+    GameServerManager mgr;
+    gspeer::GsPeer peer;
+    test::Ans_Login ans;
+    ans.set_ret(0);
+    ans.set_retmsg("welcome");
+    ans.set_time(12345);
+    peer.runScript({{gspeer::Step::Expect, 100},
+                    {gspeer::Step::Send, 0, gspeer::frame(100, 6, ans.SerializeAsString())}});
+    // The login request goes out from the connection thread, as the manager does.
+    sink.onConnectHook = [&](int serverId, bool ok) {
+        if (!ok) return;
+        test::Req_Login req;
+        req.set_userid(77);
+        mgr.getGameServer(serverId, 3)->sendMsg(6, 100, MSG_BODY_PROTO, req.SerializePartialAsString());
+    };
+    mgr.addGameServer(8, 3, "127.0.0.1", peer.port(), true, &sink);
+    ASSERT_TRUE(mgr.startNetwork());
+    EXPECT_TRUE(mgr.startNetwork());  // started once
+    ASSERT_TRUE(peer.waitScript());
+    auto until = Clock::now() + std::chrono::seconds(5);
+    while (sink.count("reply") == 0 && Clock::now() < until) {
+        mgr.onGameServerUpdate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(1, sink.count("reply"));
+    Heard h;
+    for (auto& x : sink.heard())
+        if (x.what == "reply") h = x;
+    EXPECT_EQ(100, h.cmdId);
+    EXPECT_EQ(6, h.code);
+    test::Ans_Login got;
+    ASSERT_TRUE(got.ParseFromString(h.text));
+    EXPECT_EQ("welcome", got.retmsg());
+    auto received = peer.received();
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(6, received.back().param);
+}
+
+TEST(ServerManager, HangingConnectBlocksNeitherTickNorPumpNorTeardown) {
+    gspeer::BlackHole hole;
+    gspeer::GsPeer peer;
+    RecordingServerSink sink;
+    auto mgr = std::make_unique<GameServerManager>();
+    mgr->addGameServer(1, 1, "127.0.0.1", hole.port(), true, &sink);  // hangs for 15 s
+    mgr->addGameServer(2, 1, "127.0.0.1", peer.port(), true, &sink);
+    ASSERT_TRUE(sink.waitFor("connect", 2));
+    ASSERT_TRUE(peer.acceptClient());
+    ASSERT_TRUE(peer.send(gspeer::frame(101, 0, normalReturn(0, "z"))));
+    ASSERT_TRUE(mgr->startNetwork());
+
+    auto start = Clock::now();
+    while (sink.count("reply") == 0 && Clock::now() - start < std::chrono::seconds(3)) {
+        mgr->onGameServerUpdate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(1, sink.count("reply"));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(1, mgr->getGameServer(1, 1)->sendMsg(0, 130, MSG_BODY_EMPTY, ""));  // waits for the connect
+
+    start = Clock::now();
+    mgr.reset();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(0, sink.count("connect", 1));  // the aborted attempt reports nothing
+}
+
+TEST(ServerManager, TeardownWhileTheLoopSleeps) {
+    gspeer::GsPeer peer;
+    RecordingServerSink sink;
+    for (int round = 0; round < 3; ++round) {
+        auto mgr = std::make_unique<GameServerManager>();
+        mgr->addGameServer(1, 1, "127.0.0.1", peer.port(), true, &sink);
+        ASSERT_TRUE(mgr->startNetwork());
+        std::this_thread::sleep_for(std::chrono::milliseconds(30 + 40 * round));
+        auto start = Clock::now();
+        mgr.reset();
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+        ASSERT_TRUE(peer.acceptClient());
+        EXPECT_TRUE(peer.waitClientClosed());
+        peer.closeClient();
+    }
+    EXPECT_EQ(0, sink.count("close"));
+}
+
+TEST(ServerManager, RemovingAConnectionWhoseConnectThreadCallsBackDoesNotDeadlock) {
+    // The removed connection's connect thread is inside the sink and about to
+    // take the servers lock while the main thread removes it from a delivery.
+    gspeer::GsPeer peer;
+    int closedPort;
+    {
+        gspeer::GsPeer gone;
+        closedPort = gone.port();
+    }
+    RecordingServerSink sink;
+    GameServerManager mgr;
+    std::atomic<bool> entered{false};
+    sink.onConnectHook = [&](int serverId, bool ok) {
+        if (serverId != 2 || ok) return;
+        entered = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        mgr.addGameServer(3, 1, "127.0.0.1", closedPort, true, &sink);  // the next shard
+    };
+    mgr.addGameServer(1, 1, "127.0.0.1", peer.port(), true, &sink);
+    ASSERT_TRUE(sink.waitFor("connect", 1));
+    ASSERT_TRUE(peer.acceptClient());
+    ASSERT_TRUE(peer.send(gspeer::frame(101, 0, normalReturn(0, "login"))));
+    ASSERT_TRUE(tickUntil(mgr, [&] { return mgr.getGameServer(1, 1)->queuedCount() == 1; }));
+
+    sink.onReplyHook = [&](int serverId, const MsgHead&) {
+        if (serverId == 1) mgr.delGameServerExcept(1, 1);
+    };
+    mgr.addGameServer(2, 1, "127.0.0.1", closedPort, true, &sink);
+    while (!entered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto start = Clock::now();
+    mgr.onGameServerUpdate();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(nullptr, mgr.getGameServer(2, 1));
+}
+
+}  // namespace
