@@ -75,7 +75,7 @@ void CallFunc::setCallTarget(Ref* target) {
 }
 void CallFunc::update(float) {
     if (m_fn) m_fn();
-    else if (m_callTarget && m_selector) (m_callTarget->*m_selector)();
+    else if (m_callTarget && m_selector) CallFuncCallback(m_callTarget, m_selector)();
 }
 
 CallFuncN* CallFuncN::create(Ref* target, SEL_CallFuncN selector) {
@@ -94,7 +94,7 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
 void CallFuncN::update(float) {
     Node* node = m_target;
     if (m_fnN) m_fnN(node);
-    else if (m_callTarget && m_selectorN) (m_callTarget->*m_selectorN)(node);
+    else if (m_callTarget && m_selectorN) CallFuncNCallback(m_callTarget, m_selectorN)(node);
 }
 
 CallFuncND* CallFuncND::create(Ref* target, SEL_CallFuncND selector, void* data) {
@@ -107,7 +107,7 @@ CallFuncND* CallFuncND::create(Ref* target, SEL_CallFuncND selector, void* data)
     return a;
 }
 void CallFuncND::update(float) {
-    if (m_callTarget && m_selectorND) (m_callTarget->*m_selectorND)(m_target, m_data);
+    if (m_callTarget && m_selectorND) CallFuncNDCallback(m_callTarget, m_selectorND)(m_target, m_data);
 }
 
 }  // namespace eng
