@@ -388,6 +388,12 @@ TEST(ServerManager, AddingTheSameKeyRetargetsTheConnection) {
     ASSERT_TRUE(second.readPacket(p));
     EXPECT_EQ(131, p.cmdId);  // nothing of the old connection reaches the new one
     EXPECT_EQ(0, sink.count("close"));
+
+    // The prototypes registered with the first connect still serve.
+    ASSERT_TRUE(second.send(gspeer::frame(203, 4, normalReturn(4, "again"))));
+    ASSERT_TRUE(tickUntil(mgr, [&] { return before->queuedCount() == 1; }));
+    mgr.onGameServerUpdate();
+    EXPECT_EQ(1, sink.count("reply"));
 }
 
 TEST(ServerManager, NetworkThreadCarriesALogin) {
