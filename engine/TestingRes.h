@@ -1,0 +1,39 @@
+#pragma once
+// Test harness for the engine's resources and services.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/AudioEngine.h"
+#include "engine/Testing.h"
+
+namespace eng {
+
+class Node;
+
+namespace testing {
+
+// resetCore(), then: texture and sprite-frame caches emptied (the texture
+// worker stopped and its undelivered callbacks dropped), file utilities back
+// to their defaults (search paths, writable path, resource root), the user
+// defaults instance dropped (re-read from disk on next use), the audio
+// engine's state and recorded calls cleared, layout member names forgotten.
+void reset();
+
+// The audio engine's recorded calls.
+std::vector<AudioCall> audioCalls();
+void clearAudioCalls();
+
+// First node, depth first, that a layout read bound under the member name
+// (root included; null root: the running scene).
+Node* findByMemberName(Node* root, const std::string& name);
+
+// A valid PNG (RGBA, 8 bits, stored deflate) of the given size.
+std::string makePng(uint32_t width, uint32_t height);
+// Writes makePng to a file, creating its folders. True on success.
+bool writePng(const std::string& path, uint32_t width, uint32_t height);
+// Writes a text file, creating its folders. True on success.
+bool writeFile(const std::string& path, const std::string& data);
+
+}  // namespace testing
+}  // namespace eng
