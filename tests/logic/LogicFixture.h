@@ -23,10 +23,14 @@ public:
     CGameLogic* logic = nullptr;
     // Game states the logic reports while it calls the scene.
     std::vector<int> statesSeen;
+    // When set, the frame number of each call goes to frames.
+    const int* frameNo = nullptr;
+    std::vector<int> frames;
 
     void add(const std::string& s) {
         calls.push_back(s);
         if (logic) statesSeen.push_back(logic->getGameState());
+        if (frameNo) frames.push_back(*frameNo);
     }
     static std::string n(int v) { return std::to_string(v); }
 
