@@ -1,7 +1,6 @@
 #include "Classes/CGameLogic.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "Classes/CPokerLogic.h"
 #include "core/config/GameInfoSave.h"
@@ -333,8 +332,13 @@ void CGameLogic::showChat(const ChatMsg& chat) {
     std::string marker = g_pLangUtil ? g_pLangUtil->getStr("STR_CHAT_FACE") : std::string();
     // A face is the marker at the start of the text followed by two digits.
     if (!marker.empty() && chat.text.compare(0, marker.size(), marker) == 0) {
-        std::string digits = chat.text.substr(marker.size(), 2);
-        int face = std::atoi(digits.c_str());
+        // Up to two digits after the marker, as far as the text goes.
+        int face = 0;
+        for (size_t i = marker.size(); i < chat.text.size() && i < marker.size() + 2; ++i) {
+            char c = chat.text[i];
+            if (c < '0' || c > '9') break;
+            face = face * 10 + (c - '0');
+        }
         if (m_pGameInter) m_pGameInter->ShowExp(sender.seatId, face);
         return;
     }

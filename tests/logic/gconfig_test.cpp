@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Classes/GConfig.h"
+#include "core/config/GameConfig.h"
 
 namespace {
 
@@ -54,11 +55,26 @@ TEST(GConfigTest, ReadsGameChildrenInOrder) {
     EXPECT_EQ(nullptr, cfg.getGameInfoCoing(9));
 }
 
-TEST(GConfigTest, AbsentSectionLeavesTheListEmpty) {
+TEST(GConfigTest, InitReadsTheNamedSectionOfTheDownloadedConfiguration) {
     GConfig cfg;
-    cfg.parseGConfig(nullptr);
-    cfg.init("no_such_section");
+    cfg.init("gameinfos");  // no configuration at all: empty
     EXPECT_TRUE(cfg.getGameInfoCoing().empty());
+
+    GameConfig config;
+    const std::string xml =
+        "<config><scenes/><gameinfos><game sceneid='2' coins1='10' coins2='20' coins3='30' coins4='40'"
+        " compair='1' minChangeCoins='5' changeSceneid='3'/></gameinfos></config>";
+    ASSERT_TRUE(config.parseGameConfig(xml.data(), xml.size()));
+    GameConfig* saved = g_pGameConfig;
+    g_pGameConfig = &config;
+    cfg.init("no_such_section");
+    cfg.parseGConfig(nullptr);
+    EXPECT_TRUE(cfg.getGameInfoCoing().empty());
+    cfg.init("gameinfos");
+    g_pGameConfig = saved;
+    ASSERT_EQ(1u, cfg.getGameInfoCoing().size());
+    ASSERT_NE(nullptr, cfg.getGameInfoCoing(2));
+    EXPECT_EQ(3, cfg.getGameInfoCoing(2)->changeSceneid);
     EXPECT_EQ(nullptr, cfg.getGameInfoCoing(1));
 }
 

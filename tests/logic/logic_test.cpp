@@ -269,6 +269,7 @@ TEST_F(LogicTest, ChatLinesFacesAndHistory) {
     logic->onPlayerChat(kMe, "mine");
     logic->onPlayerChat(5, "[f]");  // no digits: face 0
     logic->onPlayerChat(5, "[f]3");
+    logic->onPlayerChat(5, "[f]-1");  // no number: face 0
     // Sender gone before his chat is shown: dropped.
     logic->onPlayerChat(5, "late");
     drainAll();
@@ -279,7 +280,7 @@ TEST_F(LogicTest, ChatLinesFacesAndHistory) {
     for (const std::string& c : scene.calls)
         if (c.rfind("ShowExp", 0) == 0 || c.rfind("StartShowChat", 0) == 0) shown.push_back(c);
     EXPECT_EQ((std::vector<std::string>{"ShowExp(3,7)", "StartShowChat(3,hello [f]12)", "StartShowChat(1,mine)",
-                                        "ShowExp(3,0)", "ShowExp(3,3)", "StartShowChat(3,late)"}),
+                                        "ShowExp(3,0)", "ShowExp(3,3)", "ShowExp(3,0)", "StartShowChat(3,late)"}),
               shown);
     EXPECT_EQ((std::vector<std::string>{"bob:hello [f]12", "me-saved:mine", "bob:late"}), logic->getChatRecord());
 }
