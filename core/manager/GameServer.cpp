@@ -157,7 +157,14 @@ void GameServer::parseMessage(const MsgHead& head, MessageLite* message) {
         return;
     }
     eng::log("parse message cmdId:%d", head.cmdId);
-    if (sink && message) sink->onGameServerReply(m_serverId, head, *message);
+    if (!message) return;
+    ReplyContext ctx;
+    ctx.serverId = m_serverId;
+    ctx.param = head.param;
+    ctx.sink = sink;
+    ctx.tableSink = m_tableSink;
+    ctx.state = &m_state;
+    gscmd::dispatchReply(ctx, head.cmdId, *message);
 }
 
 size_t GameServer::queuedCount() const {

@@ -1,13 +1,18 @@
 #pragma once
 // The client's side of one game-server connection: owns the socket client
-// and the heartbeat, registers the reply prototypes, frames requests, queues
-// parsed replies on the network thread and hands one per frame to the sink
-// on the main thread.
+// and the heartbeat, registers the reply prototypes, builds and frames
+// requests, queues parsed replies on the network thread and on the main
+// thread hands one per frame to its command handler, which reports records
+// to the sink and the table sink.
 #include <atomic>
 #include <deque>
 #include <string>
+#include <vector>
 
+#include "core/manager/GameRecords.h"
+#include "core/manager/GameServerHandlers.h"
 #include "core/manager/IGameServerEvent.h"
+#include "core/manager/PlatUserInfo.h"
 #include "core/net/HeartBeat.h"
 #include "core/net/ISvrNetEvent.h"
 #include "core/net/MsgHead.h"
@@ -82,6 +87,72 @@ public:
     int sendMsg(int param, int cmdId, int bodyFlag, const char* data, int len);
     int sendMsg(int param, int cmdId, int bodyFlag, const std::string& body);
 
+    // ---- request builders (main thread; accountLogin also on the connection
+    // thread). Each returns 1 when the packet entered the send buffer.
+    int accountLogin(int param, const PlatUserInfo& account, const std::string& pf);
+    int reqPropList();
+    int reqUseProp(int itemId);
+    int reqSaleProp(int itemId);
+    int reqPropEffect();
+    int reqBuyProp(int itemId, int count);
+    int reqMoneyBuyProp();
+    int reqQuTimeLimitProp();
+    int reqGetTimeLimitProp(int ticket);
+    int reqGameTask(int param);
+    int getTimeGift(int param);
+    int reqTimeGift(int param);
+    int reqBankruptyProtect(int check);
+    int reqAchieve(int param);
+    int reqCardTask();
+    int reqKeepLoginAward(int gameId);
+    int reqGetKeepLogin(int gameId);
+    int reqFirst7Day();
+    int reqGetFirst7Day(int day);
+    int reqMailCount();
+    int reqMailContent(int typeId);
+    int reqDelMail(const std::vector<int>& ids, int count);
+    int reqEnterTable(int param, int roomId, int tableId, int seatId, int sceneId);
+    int reqTableList(int param, int gameId, int sceneId);
+    int reqSendChat(int param, int roomId, int tableId, const std::string& text);
+    int reqSitDown(int param, int roomId, int tableId, int seatId);
+    int reqStandUp(int param, int roomId, int tableId);
+    int reqLeaveTable(int param, int roomId, int tableId);
+    // Commands 208 and 319 with the same body; 1 when both were queued.
+    int reqPrepare(int param, int roomId, int tableId);
+    int reqSearchTable(int tableId);
+    int reqSceneCount();
+    int reqTrustee(int ignored, int roomId, int tableId, bool on);
+    int reqChangeDesk(int sceneId, int roomId, int tableId);
+    int sendGameMessage(int param, google::protobuf::MessageLite* message);
+    int reqSearchMyFare();
+    int reqApllyFare(const std::string& ukey, int number);
+    int reqSearchGameReFare();
+    int reqStarFare(int type);
+    int reqMyRank(int userId);
+    int reqMRZX(int userId);
+    int reqCoinRank(int userId);
+    int reqPointRank(int userId);
+    int reqAchieveRank(int userId);
+    int reqMatchApply(int matchId);
+    int reqMatchCancle(int matchId);
+    int reqMatchExit(int matchId);
+    int reqMatchApplyInfo();
+    int reqMatchUserInfo(int matchId);
+    int reqMatchPlayers(int matchId, int startIndex);
+    int reqMatchInfo(int matchId);
+    int reqMatchCfg();
+
+    // ---- the connection's stored state (main thread)
+    const UserInfo& getUserInfo() const { return m_state.profile; }
+    const TableList& getTableList() const { return m_state.tableList; }
+    const std::vector<tutorial::Ans_TablePlayerInfo>& getPlayers() const { return m_state.players; }
+    const tutorial::Ans_TablePlayerInfo* getPlayer(int userId) const { return m_state.getPlayer(userId); }
+    void delPlayers(int userId) { m_state.delPlayers(userId); }
+    void addPlayers(const tutorial::Ans_TablePlayerInfo& info) { m_state.addPlayers(info); }
+    static void copyPlayerInfo(const tutorial::Ans_TablePlayerInfo& msg, PlayerInfo* out) {
+        gscmd::copyPlayerInfo(msg, out);
+    }
+
     int getServerId() const { return m_serverId; }
     int getGameId() const { return m_gameId; }
     GameClient* getClient() const { return m_client; }
@@ -89,7 +160,7 @@ public:
     size_t queuedCount() const;  // any thread
 
 protected:
-    // main thread: dispatch of one reply by command id.
+    // main thread: dispatch of one reply by command id to its handler.
     virtual void parseMessage(const MsgHead& head, google::protobuf::MessageLite* message);
 
 private:
@@ -107,4 +178,5 @@ private:
     ITableEvent* m_tableSink = nullptr;
     mutable MyMutex m_queueLock;
     std::deque<GSMessage> m_queue;
+    GameServerState m_state;  // main thread: profile, table list, players
 };

@@ -8,7 +8,7 @@
 
 #include "Table.pb.h"
 #include "core/manager/GameRecords.h"
-#include "core/manager/IGameServerReplyEvent.h"
+#include "core/manager/IGameServerEvent.h"
 #include "core/manager/ITableEvent.h"
 
 namespace google {
@@ -35,7 +35,7 @@ struct GameServerState {
 struct ReplyContext {
     int serverId = 0;
     int param = 0;  // the reply header's param
-    IGameServerReplyEvent* sink = nullptr;
+    IGameServerEvent* sink = nullptr;
     ITableEvent* tableSink = nullptr;
     GameServerState* state = nullptr;
 };

@@ -120,8 +120,22 @@ inline std::vector<Row> rows() {
         {100, make<test::Ans_Login>([](auto& m) { m.set_ret(0); m.set_retmsg("ok"); m.set_time(55); }),
          {"onLoginRet(7,9,0,ok,55)"}, {}},
         {102, make<test::Ans_Pro_GetUserInfo>([](auto& m) {
-             m.mutable_baseinfo()->set_gold(12);
-             m.mutable_gameinfo()->set_coin(34);
+             auto* b = m.mutable_baseinfo();
+             b->set_gold(12);
+             b->set_nikename("n");
+             b->set_picurl("p");
+             b->set_loginnum(1);
+             b->set_loginip(2);
+             b->set_lastlogintime(3);
+             b->set_createtime(4);
+             auto* g = m.mutable_gameinfo();
+             g->set_coin(34);
+             for (auto set : {&test::Ans_GameInfo::set_points, &test::Ans_GameInfo::set_win,
+                              &test::Ans_GameInfo::set_loss, &test::Ans_GameInfo::set_equal,
+                              &test::Ans_GameInfo::set_esc, &test::Ans_GameInfo::set_org,
+                              &test::Ans_GameInfo::set_title, &test::Ans_GameInfo::set_orgstate,
+                              &test::Ans_GameInfo::set_gametime})
+                 (g->*set)(0);
          }),
          {"onUserGameInfo(9,12,34)"}, {}},
         {106, make<NewUserNotifyMsg>([](auto& m) { m.set_coin(500); m.set_fare(6); }), {"onNewGive(9,500,6)"}, {}},
@@ -257,6 +271,7 @@ inline std::vector<Row> rows() {
              m.set_maxkeep(7);
              m.set_curkeep(3);
              m.set_att(2);
+             m.set_time(8);
              m.set_reserve(9);
          }),
          {"onKeepLogin(9,1,7,3,2,0)"}, {}},
@@ -422,7 +437,18 @@ inline std::vector<Row> rows() {
          {"onMatchResult(1,2,U(11,u11,2,30),U(12,u12,2,30)U(13,u13,2,30))"}, {}},
         {200010, make<match::Ans_MatchInfo>([](auto& m) { matchInfo(m.mutable_matchinfo()); }),
          {"onMatchInfo(M(1,2,3,4,5,6,7))"}, {}},
-        {200011, make<match::Ans_MatchCfg>([](auto& m) { m.add_matchcfglist()->set_matchid(1); }), {"onMatchCfg(1)"}, {}},
+        {200011, make<match::Ans_MatchCfg>([](auto& m) {
+             auto* c = m.add_matchcfglist();
+             c->set_matchid(1);
+             c->set_serverid(2);
+             c->set_sceneid(3);
+             c->set_minplayer(4);
+             c->set_maxplayer(5);
+             c->set_apllycoin(6);
+             c->set_entercoinlower(7);
+             c->set_entercoinupper(8);
+         }),
+         {"onMatchCfg(1)"}, {}},
         {200012, make<match::Ans_UserCurMatchingInfo>([](auto& m) {
              m.set_curturn(1);
              m.set_curpockround(2);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Game.pb.h"
-#include "core/manager/IGameServerReplyEvent.h"
+#include "core/manager/IGameServerEvent.h"
 #include "core/manager/ITableEvent.h"
 
 namespace rec {
@@ -51,7 +51,7 @@ inline std::string result(const UserMatchResultStru& r) { return line("U", r.use
 
 }  // namespace rec
 
-class RecordingSink : public IGameServerReplyEvent {
+class RecordingSink : public IGameServerEvent {
 public:
     std::vector<std::string> calls;
     UserInfo lastUser;

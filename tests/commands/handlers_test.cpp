@@ -38,6 +38,7 @@ TEST_F(Dispatch, EveryCommandReachesItsHandlerWithTheRecordCopied) {
         sink.calls.clear();
         table.calls.clear();
         std::unique_ptr<MessageLite> msg = row.message();
+        EXPECT_TRUE(msg->IsInitialized());  // a reply that strict parsing accepts
         // The registry creates the same type for the command.
         std::unique_ptr<MessageLite> registered(gscmd::newReplyMessage(row.cmd));
         ASSERT_NE(registered, nullptr);

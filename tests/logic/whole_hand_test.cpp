@@ -19,7 +19,6 @@
 #include "Table.pb.h"
 #include "Trandeck.pb.h"
 #include "core/manager/GameServer.h"
-#include "core/manager/GameServerHandlers.h"
 #include "core/manager/Table.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -30,25 +29,14 @@ namespace {
 const int kMe = 1001;
 const int kServerId = 9;
 
-// The connection's owner: replies reach the command handlers, and through
-// them the table proxy, as the manager routes them.
-class ConnectSink : public IGameServerEvent, public IGameServerReplyEvent {
+// The connection's owner; the table replies reach the table proxy as the
+// connection's table sink.
+class ConnectSink : public IGameServerEvent {
 public:
     std::atomic<bool> connected{false};
-    ITableEvent* table = nullptr;
-    GameServerState state;
 
     void onConnect(int, bool ok) override {  // connection thread
         if (ok) connected = true;
-    }
-    void onGameServerReply(int serverId, const MsgHead& head, const google::protobuf::MessageLite& message) override {
-        ReplyContext ctx;
-        ctx.serverId = serverId;
-        ctx.param = head.param;
-        ctx.sink = this;
-        ctx.tableSink = table;
-        ctx.state = &state;
-        gscmd::dispatchReply(ctx, head.cmdId, message);
     }
 };
 
@@ -91,7 +79,7 @@ protected:
         table.setUserId(kMe);
         table.setGameServer(server.get());
         table.regGame(logic);
-        sink.table = &table;
+        server->setTableEvent(&table);
         scene.logic = logic;
         scene.frameNo = &frame;
         logic->setGameInter(&scene);

@@ -49,13 +49,17 @@ public:
         h.text = msg;
         push(h);
     }
-    void onGameServerReply(int serverId, const MsgHead& head,
-                           const google::protobuf::MessageLite& message) override {
+    // The login reply stands for every reply here: it carries the header
+    // param and the server id.
+    void onLoginRet(int param, int serverId, LoginRet ret) override {
         Heard h{"reply", serverId};
-        h.code = head.param;
-        h.cmdId = head.cmdId;
-        h.text = message.SerializeAsString();
+        h.code = param;
+        h.cmdId = 100;
+        h.text = ret.msg;
         push(h);
+        MsgHead head;
+        head.cmdId = 100;
+        head.param = param;
         if (onReplyHook) onReplyHook(serverId, head);
     }
 
@@ -97,9 +101,9 @@ private:
     std::vector<Heard> m_heard;
 };
 
-std::string normalReturn(int code, const std::string& msg) {
-    tutorial::Ans_NormalReturn r;
-    r.set_retcode(code);
+std::string loginReply(int code, const std::string& msg) {
+    test::Ans_Login r;
+    r.set_ret(code);
     r.set_retmsg(msg);
     return r.SerializeAsString();
 }
@@ -144,10 +148,10 @@ protected:
 };
 
 TEST_F(ServerTest, RepliesOnePerFrameInOrderAndHeartbeatRepliesNeverQueued) {
-    ASSERT_TRUE(peer.send(gspeer::frame(101, 1, normalReturn(1, "a")) + gspeer::frame(105, 0, emptyBody()) +
+    ASSERT_TRUE(peer.send(gspeer::frame(100, 1, loginReply(1, "a")) + gspeer::frame(105, 0, emptyBody()) +
                           gspeer::frame(205, 0, "") +  // no reply type: skipped
-                          gspeer::frame(203, 2, normalReturn(2, "b")) +
-                          gspeer::frame(204, 3, normalReturn(3, "c"))));
+                          gspeer::frame(100, 2, loginReply(2, "b")) +
+                          gspeer::frame(100, 3, loginReply(3, "c"))));
     ASSERT_TRUE(tickUntil(*mgr, [&] { return server->queuedCount() == 3; }));
     for (int frame = 1; frame <= 3; ++frame) {
         mgr->onGameServerUpdate();
@@ -156,15 +160,13 @@ TEST_F(ServerTest, RepliesOnePerFrameInOrderAndHeartbeatRepliesNeverQueued) {
     mgr->onGameServerUpdate();
     auto heard = sink.heard();
     ASSERT_EQ(3u, heard.size());
-    int cmds[] = {101, 203, 204};
+    const char* texts[] = {"a", "b", "c"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(kServer, heard[i].serverId);
-        EXPECT_EQ(cmds[i], heard[i].cmdId);
+        EXPECT_EQ(100, heard[i].cmdId);
         EXPECT_EQ(i + 1, heard[i].code);
+        EXPECT_EQ(texts[i], heard[i].text);
     }
-    tutorial::Ans_NormalReturn last;
-    ASSERT_TRUE(last.ParseFromString(heard[2].text));
-    EXPECT_EQ("c", last.retmsg());
 }
 
 TEST_F(ServerTest, ErrorRepliesReachOnErrorOnly) {
@@ -303,8 +305,8 @@ TEST(ServerManager, PumpVisitsKeysInOrderOnePerConnectionPerFrame) {
         mgr.addGameServer(p->serverId, p->gameId, "127.0.0.1", p->peer.port(), true, &sink);
         ASSERT_TRUE(sink.waitFor("connect", p->serverId));
         ASSERT_TRUE(p->peer.acceptClient());
-        ASSERT_TRUE(p->peer.send(gspeer::frame(101, 0, normalReturn(0, "x")) +
-                                 gspeer::frame(101, 1, normalReturn(1, "y"))));
+        ASSERT_TRUE(p->peer.send(gspeer::frame(100, 0, loginReply(0, "x")) +
+                                 gspeer::frame(100, 1, loginReply(1, "y"))));
     }
     ASSERT_TRUE(tickUntil(mgr, [&] {
         return mgr.getGameServer(1, 9)->queuedCount() == 2 && mgr.getGameServer(3, 7)->queuedCount() == 2;
@@ -328,7 +330,7 @@ TEST(ServerManager, DeliveriesThatAddOrRemoveConnections) {
         mgr.addGameServer(p->serverId, p->gameId, "127.0.0.1", p->peer.port(), true, &sink);
         ASSERT_TRUE(sink.waitFor("connect", p->serverId));
         ASSERT_TRUE(p->peer.acceptClient());
-        ASSERT_TRUE(p->peer.send(gspeer::frame(101, p->serverId, normalReturn(0, "r"))));
+        ASSERT_TRUE(p->peer.send(gspeer::frame(100, p->serverId, loginReply(0, "r"))));
     }
     ASSERT_TRUE(tickUntil(mgr, [&] {
         for (int id = 1; id <= 3; ++id)
@@ -390,7 +392,7 @@ TEST(ServerManager, AddingTheSameKeyRetargetsTheConnection) {
     EXPECT_EQ(0, sink.count("close"));
 
     // The prototypes registered with the first connect still serve.
-    ASSERT_TRUE(second.send(gspeer::frame(203, 4, normalReturn(4, "again"))));
+    ASSERT_TRUE(second.send(gspeer::frame(100, 4, loginReply(4, "again"))));
     ASSERT_TRUE(tickUntil(mgr, [&] { return before->queuedCount() == 1; }));
     mgr.onGameServerUpdate();
     EXPECT_EQ(1, sink.count("reply"));
@@ -428,9 +430,7 @@ TEST(ServerManager, NetworkThreadCarriesALogin) {
         if (x.what == "reply") h = x;
     EXPECT_EQ(100, h.cmdId);
     EXPECT_EQ(6, h.code);
-    test::Ans_Login got;
-    ASSERT_TRUE(got.ParseFromString(h.text));
-    EXPECT_EQ("welcome", got.retmsg());
+    EXPECT_EQ("welcome", h.text);
     auto received = peer.received();
     ASSERT_FALSE(received.empty());
     EXPECT_EQ(6, received.back().param);
@@ -445,7 +445,7 @@ TEST(ServerManager, HangingConnectBlocksNeitherTickNorPumpNorTeardown) {
     mgr->addGameServer(2, 1, "127.0.0.1", peer.port(), true, &sink);
     ASSERT_TRUE(sink.waitFor("connect", 2));
     ASSERT_TRUE(peer.acceptClient());
-    ASSERT_TRUE(peer.send(gspeer::frame(101, 0, normalReturn(0, "z"))));
+    ASSERT_TRUE(peer.send(gspeer::frame(100, 0, loginReply(0, "z"))));
     ASSERT_TRUE(mgr->startNetwork());
 
     auto start = Clock::now();
@@ -502,7 +502,7 @@ TEST(ServerManager, RemovingAConnectionWhoseConnectThreadCallsBackDoesNotDeadloc
     mgr.addGameServer(1, 1, "127.0.0.1", peer.port(), true, &sink);
     ASSERT_TRUE(sink.waitFor("connect", 1));
     ASSERT_TRUE(peer.acceptClient());
-    ASSERT_TRUE(peer.send(gspeer::frame(101, 0, normalReturn(0, "login"))));
+    ASSERT_TRUE(peer.send(gspeer::frame(100, 0, loginReply(0, "login"))));
     ASSERT_TRUE(tickUntil(mgr, [&] { return mgr.getGameServer(1, 1)->queuedCount() == 1; }));
 
     sink.onReplyHook = [&](int serverId, const MsgHead&) {

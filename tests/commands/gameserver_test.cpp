@@ -1,0 +1,238 @@
+// Framed replies from the game-server peer through GameServer's queue and
+// parseMessage into recording sinks; requests from GameServer and Table read
+// back by the peer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "core/manager/GameServer.h"
+#include "core/manager/Table.h"
+#include "tests/commands/CommandRows.h"
+#include "tests/commands/Recorders.h"
+#include "tests/peers/GsPeer.h"
+
+using namespace cmdrows;
+
+namespace {
+
+std::string bytes(std::initializer_list<int> b) {
+    std::string s;
+    for (int x : b) s.push_back(static_cast<char>(x));
+    return s;
+}
+
+tutorial::Ans_Pro_OnEnterTable enterTable(int tableId) {
+    tutorial::Ans_Pro_OnEnterTable m;
+    m.set_gameid(3);
+    m.set_senceid(1);
+    m.set_roomid(2);
+    m.set_tableid(tableId);
+    m.set_tablename("t");
+    m.set_tabletype(0);
+    return m;
+}
+
+// onConnect runs on the connection thread: it only sets a flag here.
+class ConnectingSink : public RecordingSink {
+public:
+    std::atomic<int> connected{0};
+    void onConnect(int, bool ok) override {
+        if (ok) connected = 1;
+    }
+};
+
+class Connected : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<GameServer>(kServerId, 3, "127.0.0.1", peer.port(), false, &sink);
+        ASSERT_TRUE(peer.acceptClient());
+        ASSERT_TRUE(waitUntil([&] { return sink.connected.load() == 1; }));
+        server->setTableEvent(&table);
+    }
+    void TearDown() override { server.reset(); }
+
+    bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    // Receives and delivers replies, one per frame, until n calls were made.
+    bool pumpCalls(size_t n) {
+        return waitUntil([&] {
+            server->parseBufferMessage();
+            server->onServerUpdate();
+            return sink.calls.size() + table.calls.size() >= n;
+        });
+    }
+    // Flushes the requests and reads n packets at the peer.
+    std::vector<gspeer::Packet> sent(size_t n) {
+        server->sendBufferMessage();
+        std::vector<gspeer::Packet> out;
+        gspeer::Packet p;
+        while (out.size() < n && peer.readPacket(p, 3000)) {
+            if (p.cmdId == 105) continue;
+            out.push_back(p);
+        }
+        return out;
+    }
+
+    gspeer::GsPeer peer;
+    ConnectingSink sink;
+    RecordingTableSink table;
+    std::unique_ptr<GameServer> server;
+};
+
+TEST_F(Connected, EveryCommandThroughTheQueueAndParseMessage) {
+    for (const Row& row : rows()) {
+        SCOPED_TRACE("command " + std::to_string(row.cmd));
+        sink.calls.clear();
+        table.calls.clear();
+        std::unique_ptr<google::protobuf::MessageLite> msg = row.message();
+        ASSERT_TRUE(peer.send(gspeer::frame(row.cmd, kParam, msg->SerializeAsString())));
+        ASSERT_TRUE(pumpCalls(row.sink.size() + row.table.size()));
+        EXPECT_EQ(sink.calls, row.sink);
+        EXPECT_EQ(table.calls, row.table);
+    }
+}
+
+TEST_F(Connected, ErrorRepliesReachOnlyOnError) {
+    tutorial::ErrorMes err;
+    err.set_errorcode(17);
+    err.set_errormsg("full");
+    ASSERT_TRUE(peer.send(gspeer::frame(203, 0, err.SerializeAsString(), 3)));
+    ASSERT_TRUE(pumpCalls(1));
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"onError(9,17,full)"}));
+    EXPECT_TRUE(table.calls.empty());
+}
+
+TEST_F(Connected, RepliesWithoutATypeAreSkippedAndOrderIsKept) {
+    tutorial::EmptyBody empty;
+    empty.set_option(0);
+    tutorial::Ans_Pro_NotifyStandUp stand;
+    stand.set_userid(5);
+    std::string stream = gspeer::frame(217, 0, "") + gspeer::frame(221, 0, "") +
+                         gspeer::frame(300, 0, empty.SerializeAsString()) +
+                         gspeer::frame(214, 0, stand.SerializeAsString()) +
+                         gspeer::frame(305, 0, empty.SerializeAsString());
+    ASSERT_TRUE(peer.send(stream));
+    ASSERT_TRUE(pumpCalls(3));
+    EXPECT_EQ(table.calls, (std::vector<std::string>{"onGameStart(9)", "onPlayerStandUp(9,5)", "onGameEnd(9)"}));
+}
+
+TEST_F(Connected, ReplyBeforeTheTableSinkIsSetReachesOnlyTheManager) {
+    server->setTableEvent(nullptr);
+    tutorial::PlayTimeGiftBagQueryMsg q;
+    q.set_total(1);
+    q.set_passed(2);
+    ASSERT_TRUE(peer.send(gspeer::frame(118, 4, q.SerializeAsString())));
+    ASSERT_TRUE(pumpCalls(1));
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"onQueryTimeGift(4,1,2)"}));
+    EXPECT_TRUE(table.calls.empty());
+}
+
+TEST_F(Connected, StoredPlayersFollowEnterChangeAndLeave) {
+    tutorial::Ans_Pro_OnEnterTable enter = enterTable(4);
+    player(enter.add_players(), 0, 11, "al");
+    player(enter.add_lookers(), -1, 12, "bo");
+    tutorial::Ans_TablePlayerInfo partial;
+    partial.set_coin(900);
+    tutorial::Ans_Pro_TablePlayerInfoChange change;
+    change.set_userid(11);
+    change.set_infos(partial.SerializeAsString());
+    tutorial::Ans_Pro_DelTablePlayer del;
+    del.set_userid(12);
+    ASSERT_TRUE(peer.send(gspeer::frame(200, 0, enter.SerializeAsString()) +
+                          gspeer::frame(211, 0, change.SerializeAsString()) +
+                          gspeer::frame(212, 0, del.SerializeAsString())));
+    ASSERT_TRUE(pumpCalls(4));  // manager and table enter, update, leave
+    ASSERT_EQ(server->getPlayers().size(), 1u);
+    EXPECT_EQ(server->getPlayers()[0].userid(), 11);
+    EXPECT_EQ(server->getPlayers()[0].coin(), 900);
+    EXPECT_EQ(server->getPlayers()[0].nickname(), "al");
+    PlayerInfo info;
+    GameServer::copyPlayerInfo(server->getPlayers()[0], &info);
+    EXPECT_EQ(info.coin, 900);
+}
+
+TEST_F(Connected, RequestBuildersFrameTheirBodies) {
+    PlatUserInfo account;
+    account.userId = 300;
+    account.icon = 123456789;
+    ASSERT_EQ(server->accountLogin(0, account, "pf"), 1);
+    ASSERT_EQ(server->reqMatchApply(10), 1);
+    ASSERT_EQ(server->reqDelMail({7, 9}, 5), 1);
+    ASSERT_EQ(server->reqMailCount(), 1);
+    ASSERT_EQ(server->reqEnterTable(2, -1, -1, -1, 4), 1);
+    std::vector<gspeer::Packet> p = sent(5);
+    ASSERT_EQ(p.size(), 5u);
+    EXPECT_EQ(p[0].cmdId, 100);
+    EXPECT_EQ(p[0].kind, 1);
+    EXPECT_EQ(p[0].bodyFlag, 2);
+    // UserID 300, ExpireTime 0, CertStr "", IsNewUser false, NickName "",
+    // PicUrl "123456789" in full, Pf "pf", Sex 0, GameID 3, Imei "", Channel "".
+    EXPECT_EQ(p[0].body, bytes({0x08, 0xAC, 0x02, 0x10, 0x00, 0x1A, 0x00, 0x20, 0x00, 0x2A, 0x00, 0x32, 0x09, '1',
+                                '2', '3', '4', '5', '6', '7', '8', '9', 0x3A, 0x02, 'p', 'f', 0x40, 0x00, 0x48, 0x03,
+                                0x52, 0x00, 0x5A, 0x00}));
+    EXPECT_EQ(p[1].cmdId, 200001);
+    EXPECT_EQ(p[1].body, bytes({0x08, 0x03, 0x10, 0x0A}));
+    EXPECT_EQ(p[2].cmdId, 132);
+    EXPECT_EQ(p[2].body, bytes({0x08, 0x07, 0x08, 0x09}));
+    EXPECT_EQ(p[3].cmdId, 130);
+    EXPECT_EQ(p[3].bodyFlag, 1);
+    EXPECT_EQ(p[3].length, 16u);
+    EXPECT_EQ(p[4].cmdId, 200);
+    EXPECT_EQ(p[4].param, 2);
+}
+
+TEST_F(Connected, TableRequestsCarryTheEnteredTable) {
+    Table proxy;
+    proxy.setUserId(11);
+    proxy.setGameServer(server.get());
+    server->setTableEvent(&proxy);
+
+    tutorial::Ans_Pro_OnEnterTable enter = enterTable(6);
+    enter.set_senceid(3);
+    enter.set_roomid(5);
+    player(enter.add_players(), 0, 11, "al");
+    ASSERT_TRUE(peer.send(gspeer::frame(200, 0, enter.SerializeAsString())));
+    ASSERT_TRUE(pumpCalls(1));  // the manager's onEnterTable
+    // Entering asks for the gift state.
+    std::vector<gspeer::Packet> p = sent(1);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].cmdId, 118);
+    EXPECT_EQ(p[0].body, bytes({0x08, 0x00}));
+
+    ASSERT_EQ(proxy.reqReady(), 1);
+    tutorial::Pro_GameMsg inner;  // any message will do as the payload
+    inner.set_gamecmdid(1);
+    ASSERT_EQ(proxy.sendGameMessage(4, 1100, &inner), 1);
+    ASSERT_EQ(proxy.sendChatMessage("hi"), 1);
+    ASSERT_EQ(proxy.reqSitdown(2), 1);
+    ASSERT_EQ(proxy.reqChangeTable(-1), 1);
+    p = sent(6);
+    ASSERT_EQ(p.size(), 6u);
+    EXPECT_EQ(p[0].cmdId, 208);
+    EXPECT_EQ(p[1].cmdId, 319);
+    EXPECT_EQ(p[0].body, bytes({0x08, 0x05, 0x10, 0x06}));
+    EXPECT_EQ(p[1].body, p[0].body);
+    EXPECT_EQ(p[1].param, p[0].param);
+    EXPECT_EQ(p[2].cmdId, 302);
+    EXPECT_EQ(p[2].param, 4);
+    EXPECT_EQ(p[2].body, bytes({0x08, 0x05, 0x10, 0x06, 0x18, 0xCC, 0x08, 0x22, 0x02, 0x18, 0x01}));
+    EXPECT_EQ(p[3].cmdId, 202);
+    EXPECT_EQ(p[3].body, bytes({0x08, 0x05, 0x10, 0x06, 0x1A, 0x02, 'h', 'i'}));
+    EXPECT_EQ(p[4].cmdId, 203);
+    EXPECT_EQ(p[4].body, bytes({0x08, 0x05, 0x10, 0x06, 0x18, 0x02}));
+    EXPECT_EQ(p[5].cmdId, 221);
+    std::string minusOne = bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01});
+    EXPECT_EQ(p[5].body, bytes({0x08, 0x03, 0x10, 0x03, 0x18}) + minusOne + bytes({0x20}) + minusOne);
+}
+
+}  // namespace
