@@ -4,7 +4,6 @@
 
 #include "Game.pb.h"
 #include "core/manager/GameServer.h"
-#include "core/manager/GameServerRequests.h"
 #include "engine/Log.h"
 
 Table::Table() = default;
@@ -63,40 +62,29 @@ void Table::updatePlayer(PlayerInfo* info) {
 
 // ---- requests ----
 
-namespace {
-
-int sendRequest(GameServer* server, const GSRequest& r) {
-    return server->sendMsg(r.param, r.cmdId, r.bodyFlag, r.body);
-}
-
-}  // namespace
-
 int Table::reqSitdown(int seatId) {
     if (!m_pServer) return 0;
-    return sendRequest(m_pServer, gsreq::reqSitDown(0, m_roomId, m_tableId, seatId));
+    return m_pServer->reqSitDown(0, m_roomId, m_tableId, seatId);
 }
 
 int Table::reqStandup() {
     if (!m_pServer) return 0;
-    return sendRequest(m_pServer, gsreq::reqStandUp(0, m_roomId, m_tableId));
+    return m_pServer->reqStandUp(0, m_roomId, m_tableId);
 }
 
 int Table::reqLeaveTable() {
     if (!m_pServer) return 0;
-    return sendRequest(m_pServer, gsreq::reqLeaveTable(0, m_roomId, m_tableId));
+    return m_pServer->reqLeaveTable(0, m_roomId, m_tableId);
 }
 
 int Table::reqReady() {
     if (!m_pServer) return 0;
-    int ok = 1;
-    for (const GSRequest& r : gsreq::reqPrepare(0, m_roomId, m_tableId))
-        if (!sendRequest(m_pServer, r)) ok = 0;
-    return ok;
+    return m_pServer->reqPrepare(0, m_roomId, m_tableId);
 }
 
 int Table::reqTrustee(bool on) {
     if (!m_pServer) return 0;
-    return sendRequest(m_pServer, gsreq::reqTrustee(m_roomId, m_tableId, on));
+    return m_pServer->reqTrustee(0, m_roomId, m_tableId, on);
 }
 
 int Table::sendGameMessage(int param, int gameCmdId, google::protobuf::MessageLite* message) {
@@ -106,12 +94,12 @@ int Table::sendGameMessage(int param, int gameCmdId, google::protobuf::MessageLi
     envelope.set_tableid(m_tableId);
     envelope.set_gamecmdid(gameCmdId);
     envelope.set_parambytes(message ? message->SerializePartialAsString() : std::string());
-    return sendRequest(m_pServer, gsreq::sendGameMessage(param, envelope));
+    return m_pServer->sendGameMessage(param, &envelope);
 }
 
 int Table::sendChatMessage(const std::string& text) {
     if (!m_pServer) return 0;
-    return sendRequest(m_pServer, gsreq::reqSendChat(0, m_roomId, m_tableId, text));
+    return m_pServer->reqSendChat(0, m_roomId, m_tableId, text);
 }
 
 EnterTableInfo Table::getTableInfo() {
@@ -127,28 +115,28 @@ EnterTableInfo Table::getTableInfo() {
 
 int Table::reqGameTask() {
     if (!m_pServer) return 0;
-    return sendRequest(m_pServer, gsreq::reqGameTask(0));
+    return m_pServer->reqGameTask(0);
 }
 
 int Table::reqGetTimeGift() {
     if (!m_pServer) return 0;
-    return sendRequest(m_pServer, gsreq::getTimeGift(0));
+    return m_pServer->getTimeGift(0);
 }
 
 int Table::reqTimeGift() {
     if (!m_pServer) return 0;
-    return sendRequest(m_pServer, gsreq::reqTimeGift(0));
+    return m_pServer->reqTimeGift(0);
 }
 
 int Table::reqChangeTable(int sceneId) {
     if (!m_pServer) return 0;
     if (sceneId < 0) sceneId = m_senceId;
-    return sendRequest(m_pServer, gsreq::reqChangeDesk(m_pServer->getGameId(), sceneId, -1, -1));
+    return m_pServer->reqChangeDesk(sceneId, -1, -1);
 }
 
 int Table::reqCardTask() {
     if (!m_pServer) return 0;
-    return sendRequest(m_pServer, gsreq::reqCardTask());
+    return m_pServer->reqCardTask();
 }
 
 // ---- lookups ----
