@@ -50,8 +50,11 @@ bool MenuItem::initWithTarget(Ref* target, SEL_MenuHandler selector) {
 
 void MenuItem::activate() {
     if (!m_enabled) return;
+    // The item and the handler's target live through the call: a handler
+    // often closes the popup it belongs to and goes on using it.
     RefGuard keep(this);
     MenuCallback cb = m_callback;
+    RefGuard keepTarget(cb.target);
     cb(this);
 }
 

@@ -24,8 +24,8 @@ public:
 
     void setTarget(Ref* target, SEL_MenuHandler selector) { m_callback = MenuCallback(target, selector); }
     const MenuCallback& getCallback() const { return m_callback; }
-    // Calls the selector when the item is enabled; the item is kept alive
-    // for the call.
+    // Calls the selector when the item is enabled; the item and the target
+    // are kept alive for the call.
     virtual void activate();
     virtual void selected();
     virtual void unselected();

@@ -48,8 +48,13 @@ void Scheduler::update(int64_t dt) {
     const uint64_t frame = g_frame;
     const float dtSeconds = static_cast<float>(dt / 1e6);
     ++m_iterating;
-    for (size_t i = 0; i < m_updates.size(); ++i) {
-        UpdateEntry* e = m_updates[i].get();
+    // Walk the entries as they stand: an update started (or moved) from a
+    // callback is inserted by priority and may land before the current one.
+    // Entries are freed only by compact(), not while iterating.
+    std::vector<UpdateEntry*> updates;
+    updates.reserve(m_updates.size());
+    for (const auto& u : m_updates) updates.push_back(u.get());
+    for (UpdateEntry* e : updates) {
         if (e->dead || e->firstFrame > frame || m_paused.count(e->target)) continue;
         RefGuard keep(e->target);
         e->target->update(dtSeconds);

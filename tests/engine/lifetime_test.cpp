@@ -1,0 +1,106 @@
+// Lifetimes and lists that change while they are walked: update lists, menu
+// handler targets, layout member names, layout include fan-out.
+#include <chrono>
+
+#include "engine/Director.h"
+#include "engine/LayoutReader.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Scheduler.h"
+#include "engine/TouchDispatcher.h"
+#include "res_fixture.h"
+
+namespace {
+
+// Counts its per-frame updates; may start another node's update from its own.
+class Updater : public eng::Node {
+public:
+    ENG_CREATE_FUNC(Updater)
+    int updates = 0;
+    Updater* startOnUpdate = nullptr;
+    int startPriority = 0;
+    void update(float) override {
+        ++updates;
+        if (startOnUpdate) {
+            startOnUpdate->scheduleUpdateWithPriority(startPriority);
+            startOnUpdate = nullptr;
+        }
+    }
+};
+
+class LifetimeTest : public ResTest {};
+
+}  // namespace
+
+TEST_F(LifetimeTest, UpdateStartedDuringAnUpdateRunsNobodyTwice) {
+    // A starts an update ahead of itself (lower priority), then one behind
+    // itself; every update already running gets exactly one call a frame.
+    for (int prio : {-5, 0, 5}) {
+        SCOPED_TRACE(prio);
+        et::reset();
+        eng::Scene* scene = runScene();
+        auto* a = Updater::create();
+        auto* b = Updater::create();
+        auto* late = Updater::create();
+        for (eng::Node* n : {static_cast<eng::Node*>(a), static_cast<eng::Node*>(b), static_cast<eng::Node*>(late)})
+            scene->addChild(n);
+        a->scheduleUpdate();
+        b->scheduleUpdate();
+        eng::Director::getInstance()->step(0);
+        a->updates = b->updates = 0;
+        a->startOnUpdate = late;
+        a->startPriority = prio;
+        eng::Director::getInstance()->step(0);
+        EXPECT_EQ(a->updates, 1);
+        EXPECT_EQ(b->updates, 1);
+        EXPECT_EQ(late->updates, 0) << "a new update starts in the next frame";
+        eng::Director::getInstance()->step(0);
+        EXPECT_EQ(a->updates, 2);
+        EXPECT_EQ(b->updates, 2);
+        EXPECT_EQ(late->updates, 1);
+    }
+}
+
+namespace {
+
+// A popup whose button handler closes the popup itself and then goes on
+// using its own members, as dialogs do.
+class Popup : public eng::Layer {
+public:
+    ENG_CREATE_FUNC(Popup)
+    static int destroyed;
+    static bool aliveAfterClose;
+    ~Popup() override { ++destroyed; }
+    bool init() override {
+        if (!eng::Layer::init()) return false;
+        auto* item = eng::MenuItemFont::create("OK", this, menu_selector(Popup::onOK));
+        item->setPosition(100, 100);
+        addChild(eng::Menu::create(item));
+        return true;
+    }
+    void onOK(eng::Ref*) {
+        removeFromParentAndCleanup(true);
+        aliveAfterClose = destroyed == 0;
+        closedText = "closed";  // touches the popup after its removal
+    }
+    std::string closedText;
+};
+int Popup::destroyed = 0;
+bool Popup::aliveAfterClose = false;
+
+}  // namespace
+
+TEST_F(LifetimeTest, MenuHandlerTargetThatClosesItselfLivesThroughTheCall) {
+    eng::Scene* scene = runScene();
+    Popup::destroyed = 0;
+    Popup::aliveAfterClose = false;
+    Popup* popup = Popup::create();
+    scene->addChild(popup);
+    eng::Director::getInstance()->step(0);
+    ASSERT_EQ(popup->getReferenceCount(), 1u) << "only the scene holds it";
+
+    et::tap(eng::Point(100, 100));
+    EXPECT_TRUE(Popup::aliveAfterClose);
+    EXPECT_EQ(Popup::destroyed, 1) << "freed once its handler has returned";
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
