@@ -24,9 +24,10 @@ namespace {
 constexpr int kMaxFileDepth = 16;
 constexpr int kMaxNodeDepth = 64;
 
+// Never freed: nodes may die during static destruction.
 std::map<const Node*, std::string>& memberNames() {
-    static std::map<const Node*, std::string> names;
-    return names;
+    static auto* names = new std::map<const Node*, std::string>();
+    return *names;
 }
 
 std::vector<std::pair<std::string, std::function<NodeLoader*()>>>& extraDefaults() {
@@ -357,6 +358,11 @@ const std::string* LayoutReader::memberNameOf(const Node* node) {
 
 void LayoutReader::clearMemberNames() { memberNames().clear(); }
 
+void LayoutReader::forgetMemberName(const Node* node) {
+    auto& names = memberNames();
+    if (!names.empty()) names.erase(node);
+}
+
 Node* LayoutReader::readNodeGraphFromFile(const std::string& file, Ref* owner, const std::string& rootClass) {
     bool ok = false;
     std::string xml = FileUtils::getInstance()->getFileData(file, &ok);
@@ -373,11 +379,18 @@ Node* LayoutReader::readNodeGraphFromString(const std::string& xml, const std::s
     std::string savedFile = m_currentFile;
     std::vector<std::string> savedStack;
     savedStack.swap(m_fileStack);
+    const size_t savedCount = m_nodesRead;
+    const bool savedOver = m_overBudget;
     m_owner = owner;
+    m_nodesRead = 0;
+    m_overBudget = false;
     Node* root = readDocument(xml, name, rootClass, nullptr);
+    if (m_overBudget) root = nullptr;  // autoreleased; freed at the next drain
     m_owner = savedOwner;
     m_currentFile = savedFile;
     m_fileStack.swap(savedStack);
+    m_nodesRead = savedCount;
+    m_overBudget = savedOver;
     return root;
 }
 
@@ -424,6 +437,12 @@ Node* LayoutReader::readDocument(const std::string& xml, const std::string& name
 Node* LayoutReader::readElement(void* element, Node* parent, const Scope* scope, const std::string& classOverride) {
     xmlNode* e = static_cast<xmlNode*>(element);
     const char* file = m_currentFile.c_str();
+    if (m_overBudget) return nullptr;
+    if (++m_nodesRead > kMaxNodesPerRead) {
+        ENG_LOG_ERROR("layout %s: more than %zu nodes in one read", file, kMaxNodesPerRead);
+        m_overBudget = true;
+        return nullptr;
+    }
     std::string cls = classOverride.empty() ? attr(e, "class") : classOverride;
     std::string sub = attr(e, "file");
     Node* node = nullptr;

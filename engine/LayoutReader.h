@@ -146,6 +146,12 @@ public:
     // Member names of the nodes read so far, by node (for test lookups).
     static const std::string* memberNameOf(const Node* node);
     static void clearMemberNames();
+    // Called when a node dies, so that a later node at its address is not
+    // taken for it.
+    static void forgetMemberName(const Node* node);
+    // Nodes one read may make, sub-layouts included; past it the read gives
+    // null (a layout that fans out through its includes).
+    static constexpr size_t kMaxNodesPerRead = 20000;
 
 private:
     struct Scope;
@@ -161,6 +167,8 @@ private:
     std::string m_currentFile;
     std::vector<std::string> m_fileStack;
     int m_depth = 0;
+    size_t m_nodesRead = 0;
+    bool m_overBudget = false;
 };
 
 // Used by BIND_MEMBER: a retained assignment of the node when it is a T.

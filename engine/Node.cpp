@@ -6,6 +6,7 @@
 #include "engine/Action.h"
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
+#include "engine/LayoutReader.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/TouchDispatcher.h"
@@ -33,6 +34,7 @@ Node::~Node() {
     }
     m_children.clear();
     ENG_SAFE_RELEASE(m_userObject);
+    LayoutReader::forgetMemberName(this);
 }
 
 bool Node::init() { return true; }

@@ -104,3 +104,51 @@ TEST_F(LifetimeTest, MenuHandlerTargetThatClosesItselfLivesThroughTheCall) {
     EXPECT_EQ(Popup::destroyed, 1) << "freed once its handler has returned";
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
+
+namespace {
+
+// Takes every member it is offered, without keeping it.
+class AnyOwner : public eng::Ref, public eng::LayoutMemberAssigner {
+public:
+    bool onAssignMember(eng::Ref*, const char*, eng::Node*) override { return true; }
+};
+
+}  // namespace
+
+TEST_F(LifetimeTest, MemberNameOfADeadNodeIsForgotten) {
+    put("ccb/a.ccbi", R"(<layout><node class="Node"><node class="Node" member="m_pA" memberTarget="owner"/></node></layout>)");
+    AnyOwner owner;
+    auto* reader = eng::LayoutReader::create(nullptr);
+    eng::Node* root = reader->readNodeGraphFromFile("ccb/a.ccbi", &owner);
+    ASSERT_NE(root, nullptr);
+    eng::Node* child = root->getChildren().at(0);
+    ASSERT_NE(eng::LayoutReader::memberNameOf(child), nullptr);
+    EXPECT_EQ(et::findByMemberName(root, "m_pA"), child);
+    const void* address = child;
+    eng::AutoreleasePool::drain();  // the tree dies
+    // A later node at the same address must not answer to the old name.
+    EXPECT_EQ(eng::LayoutReader::memberNameOf(static_cast<const eng::Node*>(address)), nullptr);
+}
+
+TEST_F(LifetimeTest, LayoutIncludesThatFanOutReadAsNullInTime) {
+    // Twelve files, each holding four copies of the next: 4^12 nodes unless cut.
+    const int kLevels = 12;
+    for (int i = 0; i < kLevels; ++i) {
+        std::string inner;
+        for (int k = 0; k < 4; ++k)
+            inner += i + 1 < kLevels ? "<node file=\"ccb/f" + std::to_string(i + 1) + ".ccbi\"/>" : "<node class=\"Node\"/>";
+        put("ccb/f" + std::to_string(i) + ".ccbi", "<layout><node class=\"Node\">" + inner + "</node></layout>");
+    }
+    et::LogCapture logs;
+    auto* reader = eng::LayoutReader::create(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(reader->readNodeGraphFromFile("ccb/f0.ccbi"), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(logs.containsAt(eng::LogPriority::Error, "nodes in one read"));
+
+    // The reader is fine for the next file.
+    put("ccb/ok.ccbi", R"(<layout><node class="Node"><node file="ccb/f11.ccbi"/></node></layout>)");
+    eng::Node* ok = reader->readNodeGraphFromFile("ccb/ok.ccbi");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->getChildren().at(0)->getChildrenCount(), 4u);
+}
