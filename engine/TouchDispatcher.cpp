@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Director.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -16,6 +17,17 @@ void Touch::begin(int id, const Point& location) {
     m_id = id;
     m_start = m_previous = m_location = location;
 }
+
+namespace {
+Point toView(const Point& gl) {
+    Director* d = Director::peekInstance();
+    return d ? d->convertToUI(gl) : gl;
+}
+}  // namespace
+
+Point Touch::getLocationInView() const { return toView(m_location); }
+Point Touch::getPreviousLocationInView() const { return toView(m_previous); }
+Point Touch::getStartLocationInView() const { return toView(m_start); }
 
 bool TouchDelegate::ccTouchBegan(Touch*, Event*) { return false; }
 void TouchDelegate::ccTouchMoved(Touch*, Event*) {}

@@ -30,6 +30,10 @@ public:
     const Point& getPreviousLocation() const { return m_previous; }
     const Point& getStartLocation() const { return m_start; }
     Point getDelta() const { return m_location - m_previous; }
+    // The same points in window coordinates (screen pixels, origin top-left).
+    Point getLocationInView() const;
+    Point getPreviousLocationInView() const;
+    Point getStartLocationInView() const;
     void setTouchInfo(int id, const Point& location);
     void begin(int id, const Point& location);
 

@@ -173,3 +173,37 @@ TEST_F(CoreTest, TouchesAreOffDuringATransition) {
     et::tap(Point());
     EXPECT_EQ(log.front(), "next:began");
 }
+
+namespace {
+
+// Notes where its touch was, in window coordinates.
+class ViewPad : public Layer {
+public:
+    ENG_CREATE_FUNC(ViewPad)
+    Point began, startAtEnd, previousAtEnd;
+    bool ccTouchBegan(Touch* t, Event*) override {
+        began = t->getLocationInView();
+        return true;
+    }
+    void ccTouchEnded(Touch* t, Event*) override {
+        startAtEnd = t->getStartLocationInView();
+        previousAtEnd = t->getPreviousLocationInView();
+    }
+};
+
+}  // namespace
+
+TEST_F(CoreTest, TouchPointsInWindowCoordinates) {
+    Director::getInstance()->setFrameSize(Size(1920, 1152));
+    Scene* scene = runScene();
+    ViewPad* pad = ViewPad::create();
+    pad->setTouchEnabled(true);
+    scene->addChild(pad);
+    et::touchDown(Point(100, 76));   // design points, y up
+    et::touchMove(Point(200, 176));
+    et::touchUp(Point(300, 276));
+    // Twice the design size; y runs down from the top.
+    EXPECT_EQ(pad->began, Point(200, 1000));
+    EXPECT_EQ(pad->startAtEnd, Point(200, 1000));
+    EXPECT_EQ(pad->previousAtEnd, Point(400, 800));
+}
