@@ -96,8 +96,10 @@ void MenuItemSprite::replaceLook(Node*& slot, Node* image) {
         ENG_LOG_ERROR("menu item look already has a parent");
         return;
     }
-    if (slot) removeChild(slot, true);
+    Node* old = slot;
     slot = image;
+    // One node may serve as several looks: drop it only when no look uses it.
+    if (old && old != m_normal && old != m_selectedImage && old != m_disabled) removeChild(old, true);
     if (image) {
         if (!image->getParent()) addChild(image);
         image->setAnchorPoint(Point());

@@ -7,6 +7,7 @@
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Scheduler.h"
+#include "engine/Sprite.h"
 #include "engine/TouchDispatcher.h"
 #include "res_fixture.h"
 
@@ -151,4 +152,24 @@ TEST_F(LifetimeTest, LayoutIncludesThatFanOutReadAsNullInTime) {
     eng::Node* ok = reader->readNodeGraphFromFile("ccb/ok.ccbi");
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->getChildren().at(0)->getChildrenCount(), 4u);
+}
+
+TEST_F(LifetimeTest, MenuItemLookSharedByTwoStatesSurvivesReplacingOne) {
+    putPng("n.png", 40, 20);
+    eng::Sprite* shared = eng::Sprite::create("n.png");
+    eng::Sprite* other = eng::Sprite::create("n.png");
+    ASSERT_TRUE(shared && other);
+    auto* item = eng::MenuItemSprite::create(shared, nullptr, shared);
+    ASSERT_NE(item, nullptr);
+    item->retain();
+    item->setNormalImage(other);
+    eng::AutoreleasePool::drain();
+    EXPECT_EQ(item->getDisabledImage(), shared);
+    EXPECT_EQ(shared->getParent(), item) << "still the disabled look";
+    item->setEnabled(false);
+    EXPECT_EQ(item->currentImage(), shared);
+    EXPECT_TRUE(shared->isVisible());
+    item->setDisabledImage(nullptr);
+    EXPECT_EQ(item->getChildrenCount(), 1u) << "dropped once no look uses it";
+    item->release();
 }
