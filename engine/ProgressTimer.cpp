@@ -79,7 +79,7 @@ void ProgressTo::startWithTarget(Node* target) {
 }
 
 void ProgressTo::update(float t) {
-    if (auto* pt = dynamic_cast<ProgressTimer*>(m_target)) pt->setPercentage(m_from + (m_to - m_from) * t);
+    if (auto* pt = dynamic_cast<ProgressTimer*>(m_target)) pt->setPercentage(t >= 1.f ? m_to : m_from + (m_to - m_from) * t);
 }
 
 Action* ProgressTo::clone() const { return create(getDuration(), m_to); }
@@ -98,7 +98,7 @@ bool ProgressFromTo::init(float duration, float fromPercent, float toPercent) {
 void ProgressFromTo::startWithTarget(Node* target) { ActionInterval::startWithTarget(target); }
 
 void ProgressFromTo::update(float t) {
-    if (auto* pt = dynamic_cast<ProgressTimer*>(m_target)) pt->setPercentage(m_from + (m_to - m_from) * t);
+    if (auto* pt = dynamic_cast<ProgressTimer*>(m_target)) pt->setPercentage(t >= 1.f ? m_to : m_from + (m_to - m_from) * t);
 }
 
 Action* ProgressFromTo::clone() const { return create(getDuration(), m_from, m_to); }

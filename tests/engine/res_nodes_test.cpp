@@ -91,6 +91,17 @@ TEST_F(NodesTest, ProgressActionsMoveThePercentageOnExactTimes) {
     d->step(0);
     d->stepMicros(1000000);
     EXPECT_FLOAT_EQ(p->getPercentage(), 20);
+
+    // Ends exactly on the value asked for (33.3 + (12.7 - 33.3) is not 12.7 in float).
+    p->setPercentage(33.3f);
+    p->runAction(eng::ProgressTo::create(1, 12.7f));
+    d->step(0);
+    d->stepMicros(1000000);
+    EXPECT_EQ(p->getPercentage(), 12.7f);
+    p->runAction(eng::ProgressFromTo::create(1, 33.3f, 99.9f));
+    d->step(0);
+    d->stepMicros(1000000);
+    EXPECT_EQ(p->getPercentage(), 99.9f);
 }
 
 TEST_F(NodesTest, NinePatchKeepsCornersAndStretchesTheMiddle) {
