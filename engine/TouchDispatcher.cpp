@@ -101,14 +101,15 @@ void TouchDispatcher::removeAllDelegates() {
 }
 
 void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
-    for (auto& h : m_handlers) {
+    for (size_t i = 0; i < m_handlers.size(); ++i) {
+        std::shared_ptr<Handler> h = m_handlers[i];
         if (h->delegate == delegate && !h->removed) {
             if (h->priority == priority) return;
-            // Re-queue it at its new place, keeping what it has claimed.
-            auto moved = std::make_shared<Handler>(*h);
-            moved->priority = priority;
-            h->removed = true;
-            m_toAdd.push_back(moved);
+            // Re-queue the same handler at its new place: what it has claimed,
+            // also in a dispatch under way (which walks a copy), stays with it.
+            h->priority = priority;
+            m_handlers.erase(m_handlers.begin() + static_cast<std::ptrdiff_t>(i));
+            m_toAdd.push_back(h);
             applyPending();
             return;
         }

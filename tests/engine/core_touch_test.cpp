@@ -207,3 +207,31 @@ TEST_F(CoreTest, TouchPointsInWindowCoordinates) {
     EXPECT_EQ(pad->startAtEnd, Point(200, 1000));
     EXPECT_EQ(pad->previousAtEnd, Point(400, 800));
 }
+
+namespace {
+
+// Moves itself to another priority while it claims a touch.
+class Mover : public Pad {
+public:
+    ENG_CREATE_FUNC(Mover)
+    bool ccTouchBegan(Touch* t, Event* e) override {
+        setTouchPriority(getTouchPriority() - 10);
+        return Pad::ccTouchBegan(t, e);
+    }
+};
+
+}  // namespace
+
+TEST_F(CoreTest, ClaimerThatChangesItsPriorityStillGetsItsTouch) {
+    Scene* scene = runScene();
+    Mover* m = Mover::create();
+    m->log = &log;
+    m->name = "m";
+    m->setTouchEnabled(true);
+    scene->addChild(m);
+    et::touchDown(Point(1, 1));
+    et::touchMove(Point(2, 2));
+    et::touchUp(Point(3, 3));
+    EXPECT_EQ(log, (std::vector<std::string>{"m:began", "m:moved", "m:ended"}));
+    EXPECT_EQ(Director::getInstance()->getTouchDispatcher()->getPriority(m), -10);
+}
