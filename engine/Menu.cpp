@@ -127,6 +127,14 @@ void Menu::onExit() {
     Layer::onExit();
 }
 
+void Menu::setTouchEnabled(bool enabled) {
+    if (!enabled && m_tracking) {
+        m_tracking = false;
+        select(nullptr);
+    }
+    Layer::setTouchEnabled(enabled);
+}
+
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
     float width = -padding;
     for (Node* c : getChildren()) width += c->getContentSize().width * c->getScaleX() + padding;

@@ -53,6 +53,8 @@ public:
     void ccTouchEnded(Touch* touch, Event* event) override;
     void ccTouchCancelled(Touch* touch, Event* event) override;
     void onExit() override;
+    // Turning touches off also drops a touch under way (its end never comes).
+    void setTouchEnabled(bool enabled) override;
 
 private:
     void select(MenuItem* item);  // retains the tracked item

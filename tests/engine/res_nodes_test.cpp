@@ -212,3 +212,23 @@ TEST_F(NodesTest, HandlerMayRemoveItsMenuAndThePriorityDecides) {
     et::tap(eng::Point(100, 100));
     EXPECT_EQ(under.senders.size(), 1u);
 }
+
+TEST_F(NodesTest, MenuTurnedOffDuringATouchTakesTheNextOne) {
+    eng::Scene* scene = runScene();
+    Clicks clicks;
+    auto* item = eng::MenuItemFont::create("OK", &clicks, menu_selector(Clicks::onClick));
+    item->setPosition(100, 100);
+    eng::Menu* menu = eng::Menu::create(item);
+    scene->addChild(menu);
+    eng::Director::getInstance()->step(0);
+
+    et::touchDown(eng::Point(100, 100));
+    EXPECT_TRUE(item->isSelected());
+    menu->setTouchEnabled(false);  // e.g. a popup opens over it
+    EXPECT_FALSE(item->isSelected());
+    et::touchUp(eng::Point(100, 100));
+    menu->setTouchEnabled(true);
+    EXPECT_TRUE(clicks.senders.empty());
+    et::tap(eng::Point(100, 100));
+    EXPECT_EQ(clicks.senders.size(), 1u) << "the menu is not stuck on the dropped touch";
+}
