@@ -22,3 +22,12 @@ if [ $quick -eq 0 ]; then
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build-asan address
   TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan thread -L threaded
 fi
+
+# libFuzzer over the decoders (clang, ASan+UBSan; every library instrumented
+# for coverage), FUZZ_SECONDS (20) a target. Not with --quick.
+if [ $quick -eq 0 ]; then
+  fuzz_flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_C_FLAGS="$fuzz_flags" -DCMAKE_CXX_FLAGS="$fuzz_flags" >/dev/null
+  cmake --build build-fuzz -j"$jobs" --target fuzz_all
+  (cd build-fuzz && ctest --output-on-failure -j"$jobs" -L fuzz)
+fi
