@@ -139,7 +139,11 @@ void headerRoundTrip(const uint8_t* data, size_t size) {
     char out[MSG_HEAD_SIZE];
     FUZZ_CHECK(head.encodeHead(out) == 1);
     FUZZ_CHECK(std::memcmp(out, data, MSG_HEAD_SIZE) == 0);
-    FUZZ_CHECK(head.bodyLength() == static_cast<int>(be32(data)) - MSG_HEAD_SIZE);
+    int64_t length = be32(data);
+    if (length >= MSG_HEAD_SIZE && length <= 0x7FFFFFFF)
+        FUZZ_CHECK(head.bodyLength() == length - MSG_HEAD_SIZE);
+    else
+        FUZZ_CHECK(head.bodyLength() < 0);
 }
 
 }  // namespace

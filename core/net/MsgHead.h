@@ -28,5 +28,6 @@ struct MsgHead {
     // Reads 16 bytes; 0 when in is null.
     int decodeHead(const char* in);
 
-    int bodyLength() const { return static_cast<int>(length) - MSG_HEAD_SIZE; }
+    // Negative for a length below the header's size or beyond what an int holds.
+    int bodyLength() const { return length > 0x7FFFFFFFu ? -1 : static_cast<int>(length) - MSG_HEAD_SIZE; }
 };
