@@ -149,7 +149,12 @@ void GameServer::onServerUpdate() {
 void GameServer::parseMessage(const MsgHead& head, MessageLite* message) {
     IGameServerEvent* sink = m_sink.load();
     if (head.kind == MSG_KIND_ERROR) {
-        // Error replies are always queued as tutorial::ErrorMes.
+        // Error replies are queued as tutorial::ErrorMes; anything else under
+        // kind 3 is not read as one.
+        if (!message || message->GetTypeName() != tutorial::ErrorMes::default_instance().GetTypeName()) {
+            ENG_LOG_ERROR("error reply cmdId:%d without an error body dropped", head.cmdId);
+            return;
+        }
         auto* err = static_cast<tutorial::ErrorMes*>(message);
         eng::log("onError cmdId:%d, errorcode:%d, errormsg:%s", head.cmdId, err->errorcode(),
                  err->errormsg().c_str());

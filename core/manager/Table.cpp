@@ -154,9 +154,10 @@ bool Table::getPlayerInfo(int userId, PlayerInfo& out) {
 int Table::getViewSeatId(int seatId) {
     if (m_seatCount <= 0) return seatId;
     if (seatId < 0 || seatId >= m_seatCount) return -1;
-    int view = (seatId + m_seatCount - m_selfSeat) % m_seatCount;
+    // Wide: the own seat is the server's value and may be any int.
+    long long view = (static_cast<long long>(seatId) + m_seatCount - m_selfSeat) % m_seatCount;
     // An own seat beyond the table's seats gives no usable view.
-    return view < 0 ? -1 : view;
+    return view < 0 ? -1 : static_cast<int>(view);
 }
 
 void Table::setTableCount(int seats) { m_seatCount = seats; }

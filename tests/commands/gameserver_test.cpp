@@ -112,6 +112,19 @@ TEST_F(Connected, ErrorRepliesReachOnlyOnError) {
     EXPECT_TRUE(table.calls.empty());
 }
 
+TEST_F(Connected, AnErrorKindWithoutAnErrorBodyIsNotReadAsOne) {
+    MsgHead head;
+    head.kind = MSG_KIND_ERROR;
+    head.cmdId = 203;
+    tutorial::Ans_NormalReturn ret;
+    normal(ret);
+    server->onGameserverMsg(head, &ret);  // queued as the command's own type
+    ASSERT_EQ(server->queuedCount(), 1u);
+    server->onServerUpdate();
+    EXPECT_TRUE(sink.calls.empty());
+    EXPECT_TRUE(table.calls.empty());
+}
+
 TEST_F(Connected, RepliesWithoutATypeAreSkippedAndOrderIsKept) {
     tutorial::EmptyBody empty;
     empty.set_option(0);

@@ -2,6 +2,8 @@
 // table to the game, gift state. No server is set here.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Game.pb.h"
 #include "core/manager/Table.h"
 #include "tests/commands/Recorders.h"
@@ -204,6 +206,16 @@ TEST_F(TableTest, ViewSeatsOfALookerAndWithoutASeatCount) {
     EXPECT_EQ(table.getViewIdByUserid(22), 0);
     EXPECT_EQ(table.getViewIdByUserid(23), -1);  // lookers have no view seat
     EXPECT_EQ(table.getViewIdByUserid(99), -1);
+
+    // Whatever own seat the server sends, the view stays in range.
+    for (int own : {INT_MIN, -7, INT_MAX}) {
+        PlayerInfo odd = P(own, kSelf);
+        table.onPlayerEnter(9, &odd);
+        for (int seat = 0; seat < 4; ++seat) {
+            int view = table.getViewSeatId(seat);
+            EXPECT_TRUE(view >= -1 && view < 4) << own << " " << seat << " " << view;
+        }
+    }
 }
 
 TEST_F(TableTest, ActionResultsAndASuccessfulReadyClearsTheTable) {
