@@ -378,8 +378,10 @@ void CGameLogic::showPlayerAction(const PlayerGeneralAction& action) {
         }
         break;
     case kPlayerSitDown:
-        // A player who left after sitting down is not brought back.
-        if (isExistPlayer(info.userId)) addPlayer(info);
+        // The record is stored again only while the list still has the
+        // player on that seat: one who left is not brought back, and an
+        // older seat does not evict whoever sat there since.
+        if (isExistPlayer(info.userId) && getSeatIDByUserID(info.userId) == info.seatId) addPlayer(info);
         if (own) {
             m_nMyState = 1;
             m_nMySeatID = info.seatId;
@@ -445,7 +447,11 @@ void CGameLogic::handStart() {
     save->setIntegerForKey("game_num", count);
 
     m_nGameState = 2;
-    m_nMyState = isExistPlayer(m_nMeUserID) ? 3 : 1;
+    // Only a seated own player plays; one who stood up keeps watching.
+    if (isExistPlayer(m_nMeUserID))
+        m_nMyState = isTableSeat(getSeatIDByUserID(m_nMeUserID)) ? 3 : 2;
+    else
+        m_nMyState = 1;
     if (m_pGameInter) m_pGameInter->SetGameState(2);
     if (ITable* table = getTable()) {
         table->reqTimeGift();

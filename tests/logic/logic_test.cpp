@@ -253,6 +253,17 @@ TEST_F(LogicTest, SitThenLeaveBeforeDrainLeavesNoGhost) {
     EXPECT_EQ(-1, logic->getPlayerBySeatId(2).seatId);
 }
 
+TEST_F(LogicTest, StaleSitDownReplayKeepsNewerOccupant) {
+    // All queued before one drain: 6 sits on 2, moves to 3, then 7 takes 2.
+    enterMe(0);
+    logic->onPlayerSitDown(6, 2);
+    logic->onPlayerSitDown(6, 3);
+    logic->onPlayerSitDown(7, 2);
+    drainAll();
+    EXPECT_EQ(7, logic->getPlayerBySeatId(2).userId);
+    EXPECT_EQ(3, logic->getSeatIDByUserID(6));
+}
+
 // ---- chat ----
 
 TEST_F(LogicTest, ChatLinesFacesAndHistory) {
@@ -341,6 +352,16 @@ TEST_F(LogicTest, HandStartCountsHandsPerDayAndCallsInOrder) {
     logic->onGameStart();
     logic->update(0);
     EXPECT_EQ(1, logic->getMyState());
+}
+
+TEST_F(LogicTest, StoodUpPlayerStaysWatchingAtHandStart) {
+    enterMe(1);
+    logic->onActionResult(TABLE_ACTION_STANDUP, 0, "");  // own entry kept with seat -1
+    drainAll();
+    logic->onGameStart();
+    logic->update(0);
+    EXPECT_EQ(2, logic->getMyState());
+    EXPECT_EQ(2, logic->getGameState());
 }
 
 TEST_F(LogicTest, ServerCommand300IsNotAHandStart) {
