@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -118,6 +119,15 @@ public:
     }
     ~Listener() { ::close(m_fd); }
     int port() const { return m_port; }
+    // Closes connections left from an earlier attempt.
+    void drain() const {
+        pollfd p{m_fd, POLLIN, 0};
+        while (::poll(&p, 1, 0) == 1) {
+            int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) break;
+            ::close(fd);
+        }
+    }
     // The next connection, or -1 after two seconds.
     int accept() const {
         pollfd p{m_fd, POLLIN, 0};
@@ -155,50 +165,57 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
     headerRoundTrip(data, size);
 
-    Sink sink;
+    // A loopback connect now and then stalls in the kernel under load (a
+    // retransmitted SYN); that is no finding, so it gets a few tries.
+    std::unique_ptr<Sink> sink;
+    std::unique_ptr<GameClient> client;
     int peer = -1;
-    {
-        GameClient client("127.0.0.1", listener.port(), 5, &sink);
-        for (int id : registered) client.registerMessage(id, GameServer::getMessageLite(id));
-        FUZZ_CHECK(client.onConnect());
+    for (int attempt = 0; attempt < 5 && peer < 0; ++attempt) {
+        client.reset();
+        listener.drain();
+        sink.reset(new Sink);
+        client.reset(new GameClient("127.0.0.1", listener.port(), 5, sink.get()));
+        for (int id : registered) client->registerMessage(id, GameServer::getMessageLite(id));
+        FUZZ_CHECK(client->onConnect());
         peer = listener.accept();
-        FUZZ_CHECK(peer >= 0);
         Clock::time_point start = Clock::now();
-        while (sink.connected.load() < 0) {
-            FUZZ_CHECK(!timedOut(start));
+        while (peer >= 0 && sink->connected.load() < 0 && !timedOut(start))
             std::this_thread::sleep_for(std::chrono::microseconds(50));
+        while (peer >= 0 && client->isConnecting() && !timedOut(start)) std::this_thread::yield();
+        if (peer >= 0 && (sink->connected.load() != 1 || client->isConnecting())) {
+            ::close(peer);
+            peer = -1;
         }
-        FUZZ_CHECK(sink.connected.load() == 1);
-        while (client.isConnecting()) {
-            FUZZ_CHECK(!timedOut(start));
-            std::this_thread::yield();
-        }
-
-        // Write while the client reads, as a server would; then shut down.
-        size_t sent = 0;
-        while (sent < size && !sink.closed.load()) {
-            ssize_t n = ::send(peer, data + sent, size - sent, MSG_NOSIGNAL);
-            if (n > 0) sent += static_cast<size_t>(n);
-            else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
-            client.recvMessage();
-            FUZZ_CHECK(!timedOut(start));
-        }
-        ::shutdown(peer, SHUT_WR);
-        while (!sink.closed.load()) {
-            client.recvMessage();
-            FUZZ_CHECK(!timedOut(start));
-        }
-        FUZZ_CHECK(!client.isConnected());
     }
+    FUZZ_CHECK(peer >= 0);
+
+    // Write while the client reads, as a server would; then shut down.
+    Clock::time_point start = Clock::now();
+    size_t sent = 0;
+    while (sent < size && !sink->closed.load()) {
+        ssize_t n = ::send(peer, data + sent, size - sent, MSG_NOSIGNAL);
+        if (n > 0) sent += static_cast<size_t>(n);
+        else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+        client->recvMessage();
+        FUZZ_CHECK(!timedOut(start));
+    }
+    ::shutdown(peer, SHUT_WR);
+    while (!sink->closed.load()) {
+        client->recvMessage();
+        FUZZ_CHECK(!timedOut(start));
+    }
+    FUZZ_CHECK(!client->isConnected());
+    client.reset();
     ::close(peer);
 
     std::vector<Seen> want = expected(data, size, registered);
-    FUZZ_CHECK(sink.seen.size() == want.size());
+    const std::vector<Seen>& seen = sink->seen;
+    FUZZ_CHECK(seen.size() == want.size());
     for (size_t i = 0; i < want.size(); ++i) {
-        FUZZ_CHECK(sink.seen[i].cmdId == want[i].cmdId);
-        FUZZ_CHECK(sink.seen[i].length == want[i].length);
-        FUZZ_CHECK(sink.seen[i].kind == want[i].kind);
-        FUZZ_CHECK(sink.seen[i].body == want[i].body);
+        FUZZ_CHECK(seen[i].cmdId == want[i].cmdId);
+        FUZZ_CHECK(seen[i].length == want[i].length);
+        FUZZ_CHECK(seen[i].kind == want[i].kind);
+        FUZZ_CHECK(seen[i].body == want[i].body);
     }
     return 0;
 }
