@@ -3,6 +3,7 @@
 // those files, stopping at an iteration count or a time bound.
 //
 //   fuzz_x <corpus-dir> [mutations=3000] [seconds=20] [seed=1]
+//   fuzz_x <file>        runs that one input (a crash to reproduce)
 //
 // A crash or a sanitizer report ends the process with the input that caused
 // it written to "crash-<target>" in the working directory.
@@ -152,6 +153,15 @@ int main(int argc, char** argv) {
     std::signal(SIGBUS, onAbort);
     std::signal(SIGFPE, onAbort);
 
+    struct stat st;
+    if (stat(dir.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        std::ifstream in(dir, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        run(s.str());
+        std::printf("%s ran clean\n", dir.c_str());
+        return 0;
+    }
     std::vector<std::string> corpus = readCorpus(dir);
     if (corpus.empty()) {
         std::fprintf(stderr, "no corpus files in %s\n", dir.c_str());
