@@ -2,6 +2,7 @@
 // scripted peer on loopback.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -215,6 +216,60 @@ TEST_F(ClientTest, FramingErrorsCloseOnce) {
     }
 }
 
+// Packets of every awkward size, cut at random points and written from a
+// thread of the peer's own: each is delivered once, in order, byte for byte,
+// however the receive buffer is filled and compacted.
+TEST_F(ClientTest, RandomlyCutStreamArrivesIntact) {
+    const int bodySizes[] = {0, 1, 15, 16, 17, 30703, 30704, 30720, 61423, 61424};
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    std::vector<std::string> bodies;
+    std::string stream;
+    for (int i = 0; i < 120; ++i) {
+        size_t len = next(3) == 0 ? next(MSG_BUFFER_SIZE - 15) : bodySizes[next(10)];
+        std::string body(len, '\0');
+        for (size_t k = 0; k < len; ++k) body[k] = static_cast<char>(next(256));
+        // Kind 3 hands the raw body over, so every byte can be checked.
+        stream += gspeer::frame(i, i, body, 3);
+        if (i % 7 == 0) stream += gspeer::frame(205, 0, std::string(next(2000), 's'));  // skipped
+        bodies.push_back(body);
+    }
+    std::vector<size_t> cuts;
+    for (size_t at = 0; at < stream.size();) {
+        size_t n = next(4) == 0 ? 1 + next(20) : 1 + next(70000);
+        at += n;
+        cuts.push_back(std::min(at, stream.size()));
+    }
+    std::atomic<bool> sent{true};
+    std::thread writer([&] {
+        size_t from = 0;
+        for (size_t to : cuts) {
+            if (!peer.send(stream.substr(from, to - from))) sent = false;
+            from = to;
+        }
+    });
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (sink.count("error") < 120 && std::chrono::steady_clock::now() < until) {
+        if (client->recvMessage() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    writer.join();
+    EXPECT_TRUE(sent);
+    auto ev = sink.events();
+    ASSERT_EQ(120u, ev.size());
+    for (int i = 0; i < 120; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ("error", ev[i].what);
+        EXPECT_EQ(i, ev[i].head.cmdId);
+        EXPECT_EQ(bodies[i].size() + 16, ev[i].head.length);
+        EXPECT_TRUE(bodies[i] == ev[i].body);
+    }
+    EXPECT_EQ(0, client->getRecvCount());
+    EXPECT_TRUE(client->isConnected());
+}
+
 TEST_F(ClientTest, ALengthOfExactlyTheBufferIsAccepted) {
     std::string body(MSG_BUFFER_SIZE - 16, 'z');
     ASSERT_TRUE(peer.send(gspeer::frame(205, 0, body) + gspeer::frame(101, 3, normalReturn(3, "ok"))));
@@ -315,11 +370,8 @@ TEST_F(ClientTest, SendingIntoAResetConnectionDoesNotRaiseSigpipe) {
 // ---- connect attempts ----
 
 TEST(ClientConnect, FailuresReportFalse) {
-    int closedPort;
-    {
-        gspeer::GsPeer gone;  // a port that nobody listens on afterwards
-        closedPort = gone.port();
-    }
+    gspeer::ClosedPort closed;  // refused, and not free for anyone to take
+    int closedPort = closed.port();
     struct Case {
         std::string host;
         int port;

@@ -485,11 +485,8 @@ TEST(ServerManager, RemovingAConnectionWhoseConnectThreadCallsBackDoesNotDeadloc
     // The removed connection's connect thread is inside the sink and about to
     // take the servers lock while the main thread removes it from a delivery.
     gspeer::GsPeer peer;
-    int closedPort;
-    {
-        gspeer::GsPeer gone;
-        closedPort = gone.port();
-    }
+    gspeer::ClosedPort closed;
+    int closedPort = closed.port();
     RecordingServerSink sink;
     GameServerManager mgr;
     std::atomic<bool> entered{false};
@@ -509,7 +506,9 @@ TEST(ServerManager, RemovingAConnectionWhoseConnectThreadCallsBackDoesNotDeadloc
         if (serverId == 1) mgr.delGameServerExcept(1, 1);
     };
     mgr.addGameServer(2, 1, "127.0.0.1", closedPort, true, &sink);
-    while (!entered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto waitUntil = Clock::now() + std::chrono::seconds(10);
+    while (!entered && Clock::now() < waitUntil) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(entered);
     auto start = Clock::now();
     mgr.onGameServerUpdate();
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));

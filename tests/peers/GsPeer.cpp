@@ -106,6 +106,8 @@ void GsPeer::setRecvBuffer(int bytes) {
 bool GsPeer::acceptClient(int timeoutMs) {
     pollfd p{m_listen, POLLIN, 0};
     if (::poll(&p, 1, timeoutMs) <= 0) return false;
+    if (m_client >= 0) ::close(m_client);
+    m_pending.clear();
     m_client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
     return m_client >= 0;
 }
@@ -255,6 +257,22 @@ BlackHole::BlackHole() {
 BlackHole::~BlackHole() {
     for (int fd : m_fillers) ::close(fd);
     if (m_listen >= 0) ::close(m_listen);
+}
+
+ClosedPort::ClosedPort() {
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr;
+    std::memset(&addr, 0, sizeof(addr));
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) return;
+    socklen_t len = sizeof(addr);
+    getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    m_port = ntohs(addr.sin_port);
+}
+
+ClosedPort::~ClosedPort() {
+    if (m_fd >= 0) ::close(m_fd);
 }
 
 }  // namespace gspeer

@@ -49,6 +49,7 @@ public:
     // Before acceptClient: a small receive window, so the client's sends fill up.
     void setRecvBuffer(int bytes);
 
+    // Takes the next client; a client taken before is closed.
     bool acceptClient(int timeoutMs = 5000);
     bool send(const std::string& bytes);                 // in one write
     bool sendSlowly(const std::string& bytes, int pauseMs);  // one byte per write
@@ -91,6 +92,21 @@ private:
     int m_listen = -1;
     int m_port = 0;
     std::vector<int> m_fillers;
+};
+
+// A loopback port that is bound but not listening: a connect to it is
+// refused, and nobody else can take the port while this object lives.
+class ClosedPort {
+public:
+    ClosedPort();
+    ~ClosedPort();
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    int port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
 };
 
 }  // namespace gspeer
