@@ -119,10 +119,7 @@ private:
     TouchDispatcher* m_touchDispatcher;
     std::vector<Scene*> m_scenes;  // retained
     Scene* m_runningScene = nullptr;
-    Scene* m_nextScene = nullptr;  // retained while pending
-    bool m_nextCleanup = true;
     bool m_sendCleanup = true;
-    bool m_popPending = false;
     Size m_designSize;
     Size m_frameSize;
     ResolutionPolicy m_policy = ResolutionPolicy::ExactFit;

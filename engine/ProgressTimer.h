@@ -22,6 +22,7 @@ public:
 
     ProgressTimer();
     ~ProgressTimer() override;
+    using Node::init;
     bool init(Sprite* sprite);
 
     void setType(Type t) { m_type = t; }
