@@ -448,18 +448,20 @@ TEST(ServerManager, HangingConnectBlocksNeitherTickNorPumpNorTeardown) {
     ASSERT_TRUE(peer.send(gspeer::frame(100, 0, loginReply(0, "z"))));
     ASSERT_TRUE(mgr->startNetwork());
 
+    // The hanging attempt lasts 15 s; anything well below that shows that
+    // nobody waited for it, with room for a loaded machine.
     auto start = Clock::now();
-    while (sink.count("reply") == 0 && Clock::now() - start < std::chrono::seconds(3)) {
+    while (sink.count("reply") == 0 && Clock::now() - start < std::chrono::seconds(10)) {
         mgr->onGameServerUpdate();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(1, sink.count("reply"));
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(1, mgr->getGameServer(1, 1)->sendMsg(0, 130, MSG_BODY_EMPTY, ""));  // waits for the connect
 
     start = Clock::now();
     mgr.reset();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(0, sink.count("connect", 1));  // the aborted attempt reports nothing
 }
 
