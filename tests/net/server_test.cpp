@@ -483,6 +483,35 @@ TEST(ServerManager, TeardownWhileTheLoopSleeps) {
     EXPECT_EQ(0, sink.count("close"));
 }
 
+TEST(ServerManager, TeardownWhileAConnectThreadCallsBack) {
+    // The failed attempt's report reaches the sink while the manager is being
+    // torn down; the sink asks for the next shard and looks connections up.
+    gspeer::ClosedPort closed;
+    RecordingServerSink sink;
+    auto mgr = std::make_unique<GameServerManager>();
+    GameServerManager* raw = mgr.get();
+    std::atomic<bool> entered{false};
+    std::atomic<bool> found{false};
+    sink.onConnectHook = [&](int serverId, bool) {
+        if (serverId != 1) return;
+        entered = true;
+        // Waits until teardown has emptied the map (it then waits for us).
+        auto until = Clock::now() + std::chrono::seconds(10);
+        while (raw->getGameServer(1, 1) && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        raw->addGameServer(2, 1, "127.0.0.1", closed.port(), true, &sink);
+        found = raw->getGameServer(2, 1) != nullptr;
+    };
+    mgr->addGameServer(1, 1, "127.0.0.1", closed.port(), true, &sink);
+    ASSERT_TRUE(mgr->startNetwork());
+    auto until = Clock::now() + std::chrono::seconds(10);
+    while (!entered && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(entered);
+    mgr.reset();  // returns only after the callback is done
+    EXPECT_FALSE(found);
+    EXPECT_EQ(0, sink.count("connect", 2));
+}
+
 TEST(ServerManager, RemovingAConnectionWhoseConnectThreadCallsBackDoesNotDeadlock) {
     // The removed connection's connect thread is inside the sink and about to
     // take the servers lock while the main thread removes it from a delivery.
