@@ -157,6 +157,8 @@ TEST_F(ClientTest, TwoAndAHalfPacketsInOneWrite) {
 TEST_F(ClientTest, OneByteAtATimeAndAHeaderAlone) {
     std::string p = gspeer::frame(101, 9, normalReturn(0, "slow"));
     ASSERT_TRUE(peer.sendSlowly(p.substr(0, 16), 0));
+    for (int i = 0; i < 400 && client->getRecvCount() < 16; ++i) settle(1);
+    EXPECT_EQ(16, client->getRecvCount());
     settle();
     EXPECT_EQ(0, sink.count("msg"));  // the header alone delivers nothing
     EXPECT_EQ(16, client->getRecvCount());
