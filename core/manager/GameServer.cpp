@@ -51,12 +51,19 @@ int GameServer::reLocation(const std::string& host, int port, bool heartbeat, IG
 // ---- network side ----
 
 void GameServer::onNetConnect(bool ok) {
-    if (ok && m_heartbeatWanted.load()) onConnectSuccess();
+    if (!ok) {
+        m_heartBeat.setVisible(false);
+    } else if (m_heartbeatWanted.load()) {
+        onConnectSuccess();
+    }
     // Last: the sink may send the login request or re-target this connection.
     if (IGameServerEvent* sink = m_sink.load()) sink->onConnect(m_serverId, ok);
 }
 
 void GameServer::onConnectSuccess() {
+    // A late success of an attempt that a re-target has already replaced
+    // must not switch the heartbeat on behind the new attempt.
+    if (!m_client || !m_client->isConnected() || m_client->isConnecting()) return;
     m_heartBeat.resetTimeOutCount();
     m_heartBeat.setVisible(true);
 }

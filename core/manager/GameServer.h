@@ -59,7 +59,7 @@ public:
 
     void onClose();       // main thread: closes quietly
     int loginOut(int);    // main thread: as onClose; 1
-    void onConnectSuccess();  // any thread: heartbeat on, as after a connect
+    void onConnectSuccess();  // any thread: heartbeat on while the client is connected and no attempt is pending
 
     void parseBufferMessage();  // network thread: receive, split, heartbeat tick
     void sendBufferMessage();   // network thread: flush the send buffer
@@ -77,6 +77,7 @@ public:
     // Registers a prototype of every reply type with the client (once, when
     // the client is created).
     void registMessage();
+    // Before the first connect only: the network thread reads the table unlocked.
     void registMessage(int cmdId, google::protobuf::MessageLite* prototype);
     void registGameMessage(google::protobuf::MessageLite* prototype);
     int touristLogin() { return 1; }

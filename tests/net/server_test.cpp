@@ -547,3 +547,17 @@ TEST(ServerManager, RemovingAConnectionWhoseConnectThreadCallsBackDoesNotDeadloc
 }
 
 }  // namespace
+
+TEST_F(ServerTest, HeartbeatFollowsTheConnectionNotALateConnectReport) {
+    ASSERT_TRUE(server->getHeartBeat().isVisible());
+    // A failed attempt switches the heartbeat off, so no false close follows.
+    server->onNetConnect(false);
+    EXPECT_FALSE(server->getHeartBeat().isVisible());
+    // A success reported for a client that is no longer connected (a replaced
+    // attempt) leaves it off.
+    server->onClose();
+    server->onNetConnect(true);
+    EXPECT_FALSE(server->getHeartBeat().isVisible());
+    for (int tick = 0; tick < 260; ++tick) mgr->loopGameServer();
+    EXPECT_EQ(0, sink.count("close"));
+}
