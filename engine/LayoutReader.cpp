@@ -540,20 +540,30 @@ Node* LayoutReader::readElement(void* element, Node* parent, const Scope* scope,
     return node;  // autoreleased
 }
 
+// The object a member or handler binds into: the scope's root (default) or
+// the reader's owner. False, logged, for an unknown target kind.
+bool LayoutReader::bindingTarget(const char* what, const std::string& name, const std::string& targetKind,
+                                 const Scope* scope, Ref** target) const {
+    if (targetKind.empty() || targetKind == "root") {
+        *target = scope ? scope->root : nullptr;
+        return true;
+    }
+    if (targetKind == "owner") {
+        *target = m_owner;
+        return true;
+    }
+    ENG_LOG_ERROR("layout %s: %s %s has an unknown target %s", m_currentFile.c_str(), what, name.c_str(),
+                  targetKind.c_str());
+    return false;
+}
+
 void LayoutReader::bindMember(Node* node, const std::string& name, const std::string& targetKind,
                               const Scope* scope) {
     const char* file = m_currentFile.c_str();
     if (name.empty()) return;
     memberNames()[node] = name;
     Ref* target = nullptr;
-    if (targetKind.empty() || targetKind == "root") {
-        target = scope ? scope->root : nullptr;
-    } else if (targetKind == "owner") {
-        target = m_owner;
-    } else {
-        ENG_LOG_ERROR("layout %s: member %s has an unknown target %s", file, name.c_str(), targetKind.c_str());
-        return;
-    }
+    if (!bindingTarget("member", name, targetKind, scope, &target)) return;
     auto* assigner = dynamic_cast<LayoutMemberAssigner*>(target);
     if (!assigner) {
         ENG_LOG_ERROR("layout %s: member %s has no member assigner to bind to", file, name.c_str());
@@ -568,14 +578,7 @@ void LayoutReader::bindHandler(Node* node, NodeLoader* loader, const std::string
     const char* file = m_currentFile.c_str();
     if (name.empty()) return;
     Ref* target = nullptr;
-    if (targetKind.empty() || targetKind == "root") {
-        target = scope ? scope->root : nullptr;
-    } else if (targetKind == "owner") {
-        target = m_owner;
-    } else {
-        ENG_LOG_ERROR("layout %s: handler %s has an unknown target %s", file, name.c_str(), targetKind.c_str());
-        return;
-    }
+    if (!bindingTarget("handler", name, targetKind, scope, &target)) return;
     auto* resolver = dynamic_cast<LayoutSelectorResolver*>(target);
     if (!resolver) {
         ENG_LOG_ERROR("layout %s: handler %s has no selector resolver", file, name.c_str());

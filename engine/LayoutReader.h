@@ -158,6 +158,8 @@ private:
     Node* readDocument(const std::string& xml, const std::string& name, const std::string& rootClass,
                        const Scope* outer);
     Node* readElement(void* element, Node* parent, const Scope* scope, const std::string& classOverride);
+    bool bindingTarget(const char* what, const std::string& name, const std::string& targetKind,
+                       const Scope* scope, Ref** target) const;
     void bindMember(Node* node, const std::string& name, const std::string& targetKind, const Scope* scope);
     void bindHandler(Node* node, NodeLoader* loader, const std::string& name, const std::string& targetKind,
                      const Scope* scope);
