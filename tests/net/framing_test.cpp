@@ -259,6 +259,10 @@ TEST_F(ClientTest, RandomlyCutStreamArrivesIntact) {
     }
     writer.join();
     EXPECT_TRUE(sent);
+    // The stream ends with a skipped packet, which may still be arriving.
+    while (client->getRecvCount() != 0 && std::chrono::steady_clock::now() < until) {
+        if (client->recvMessage() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     auto ev = sink.events();
     ASSERT_EQ(120u, ev.size());
     for (int i = 0; i < 120; ++i) {
