@@ -1,7 +1,8 @@
 #include "engine/Action.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "engine/Clock.h"
 
 namespace eng {
 
@@ -18,7 +19,7 @@ void Action::stop() { m_target = nullptr; }
 bool Action::isDone() const { return true; }
 
 void Action::step(float dt) {
-    stepMicros(dt > 0.f ? static_cast<int64_t>(std::llround(static_cast<double>(dt) * 1e6)) : 0);
+    stepMicros(Clock::secondsToMicros(dt));
 }
 
 void Action::stepMicros(int64_t) { update(1.f); }
@@ -30,7 +31,7 @@ Action* Action::clone() const { return nullptr; }
 Action* Action::reverse() const { return nullptr; }
 
 void FiniteTimeAction::setDuration(float seconds) {
-    m_duration = seconds > 0.f ? static_cast<int64_t>(std::llround(static_cast<double>(seconds) * 1e6)) : 0;
+    m_duration = Clock::secondsToMicros(seconds);
 }
 
 void FiniteTimeAction::seekMicros(int64_t elapsed) {

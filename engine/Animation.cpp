@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Clock.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
@@ -36,7 +37,7 @@ bool Animation::addSpriteFrameWithFileName(const std::string& file) {
 }
 
 void Animation::setDelayPerUnit(float seconds) {
-    m_delayMicros = seconds > 0 ? static_cast<int64_t>(std::llround(static_cast<double>(seconds) * 1e6)) : 0;
+    m_delayMicros = Clock::secondsToMicros(seconds);
 }
 
 int64_t Animation::getDurationMicros() const {

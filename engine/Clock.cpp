@@ -1,6 +1,7 @@
 #include "engine/Clock.h"
 
 #include <atomic>
+#include <cmath>
 #include <ctime>
 
 namespace eng {
@@ -26,5 +27,9 @@ void Clock::advance(int64_t micros) {
 void Clock::set(int64_t micros) { value().store(micros, std::memory_order_relaxed); }
 
 void Clock::resetToWallClock() { set(wallClockMicros()); }
+
+int64_t Clock::secondsToMicros(double seconds) {
+    return seconds > 0.0 ? static_cast<int64_t>(std::llround(seconds * 1e6)) : 0;
+}
 
 }  // namespace eng

@@ -18,6 +18,8 @@ public:
     // Back to the wall clock's current time.
     static void resetToWallClock();
     static int64_t wallClockMicros();
+    // Seconds as whole microseconds (rounded); zero or less (and NaN) gives 0.
+    static int64_t secondsToMicros(double seconds);
 };
 
 }  // namespace eng

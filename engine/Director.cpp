@@ -1,7 +1,6 @@
 #include "engine/Director.h"
 
 #include <chrono>
-#include <cmath>
 #include <thread>
 
 #include "engine/ActionManager.h"
@@ -273,7 +272,7 @@ void Director::end() {
 // --- running -------------------------------------------------------------------
 
 void Director::step(float dtSeconds) {
-    stepMicros(dtSeconds > 0.f ? static_cast<int64_t>(std::llround(static_cast<double>(dtSeconds) * 1e6)) : 0);
+    stepMicros(Clock::secondsToMicros(dtSeconds));
 }
 
 void Director::stepMicros(int64_t dt) {

@@ -1,8 +1,8 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 
@@ -37,11 +37,6 @@ Scheduler::~Scheduler() = default;
 
 void Scheduler::beginFrame() { ++g_frame; }
 uint64_t Scheduler::currentFrame() { return g_frame; }
-
-int64_t Scheduler::toMicros(float seconds) {
-    if (!(seconds > 0.f)) return 0;
-    return static_cast<int64_t>(std::llround(static_cast<double>(seconds) * 1e6));
-}
 
 void Scheduler::update(int64_t dt) {
     if (dt < 0) dt = 0;
@@ -116,8 +111,8 @@ void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float inter
         timer->target = target;
         timer->selector = selector;
     }
-    timer->interval = toMicros(interval);
-    timer->delay = toMicros(delay);
+    timer->interval = Clock::secondsToMicros(interval);
+    timer->delay = Clock::secondsToMicros(delay);
     timer->repeat = repeat;
     timer->fired = 0;
     timer->elapsed = 0;

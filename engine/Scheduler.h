@@ -67,7 +67,6 @@ private:
     struct Timer;
     struct UpdateEntry;
     void compact();
-    static int64_t toMicros(float seconds);
 
     std::vector<std::unique_ptr<Timer>> m_timers;
     std::vector<std::unique_ptr<UpdateEntry>> m_updates;

@@ -2,7 +2,6 @@
 
 #include <cxxabi.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -38,8 +37,7 @@ void advanceMicros(int64_t total, int64_t step) {
 }
 
 void advance(float seconds, float step) {
-    auto toMicros = [](float s) { return s > 0.f ? static_cast<int64_t>(std::llround(static_cast<double>(s) * 1e6)) : 0; };
-    advanceMicros(toMicros(seconds), toMicros(step));
+    advanceMicros(Clock::secondsToMicros(seconds), Clock::secondsToMicros(step));
 }
 
 void frame(float dt) { Director::getInstance()->step(dt); }
