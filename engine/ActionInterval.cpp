@@ -8,16 +8,6 @@
 namespace eng {
 
 namespace {
-template <typename T>
-T* finish(T* a, bool ok) {
-    if (a && ok) {
-        a->autorelease();
-        return a;
-    }
-    delete a;
-    return nullptr;
-}
-
 std::vector<FiniteTimeAction*> upToNull(const std::vector<FiniteTimeAction*>& v) {
     std::vector<FiniteTimeAction*> out;
     for (FiniteTimeAction* a : v) {
@@ -31,8 +21,7 @@ std::vector<FiniteTimeAction*> upToNull(const std::vector<FiniteTimeAction*>& v)
 // --- Sequence ---------------------------------------------------------------------
 
 Sequence* Sequence::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
-    auto* s = new (std::nothrow) Sequence();
-    return finish(s, s && s->initWithActions(actions));
+    return createAndInit<Sequence>([&](Sequence* s) { return s->initWithActions(actions); });
 }
 
 Sequence::~Sequence() {
@@ -105,8 +94,7 @@ Action* Sequence::reverse() const {
 // --- Spawn ------------------------------------------------------------------------
 
 Spawn* Spawn::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
-    auto* s = new (std::nothrow) Spawn();
-    return finish(s, s && s->initWithActions(actions));
+    return createAndInit<Spawn>([&](Spawn* s) { return s->initWithActions(actions); });
 }
 
 Spawn::~Spawn() {
@@ -172,8 +160,7 @@ Action* Spawn::reverse() const {
 // --- Repeat -----------------------------------------------------------------------
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
-    auto* r = new (std::nothrow) Repeat();
-    return finish(r, r && r->initWithAction(action, times));
+    return createAndInit<Repeat>([&](Repeat* r) { return r->initWithAction(action, times); });
 }
 
 Repeat::~Repeat() { ENG_SAFE_RELEASE(m_inner); }
@@ -233,8 +220,7 @@ Action* Repeat::reverse() const {
 // --- RepeatForever ----------------------------------------------------------------
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    auto* r = new (std::nothrow) RepeatForever();
-    return finish(r, r && r->initWithAction(action));
+    return createAndInit<RepeatForever>([&](RepeatForever* r) { return r->initWithAction(action); });
 }
 
 RepeatForever::~RepeatForever() { ENG_SAFE_RELEASE(m_inner); }
@@ -290,15 +276,13 @@ Action* RepeatForever::reverse() const {
 // --- simple interval actions -------------------------------------------------------
 
 DelayTime* DelayTime::create(float duration) {
-    auto* a = new (std::nothrow) DelayTime();
-    return finish(a, a && a->initWithDuration(duration));
+    return createAndInit<DelayTime>([&](DelayTime* a) { return a->initWithDuration(duration); });
 }
 void DelayTime::update(float) {}
 Action* DelayTime::reverse() const { return create(getDuration()); }
 
 MoveBy* MoveBy::create(float duration, const Point& delta) {
-    auto* a = new (std::nothrow) MoveBy();
-    return finish(a, a && a->initWithDuration(duration, delta));
+    return createAndInit<MoveBy>([&](MoveBy* a) { return a->initWithDuration(duration, delta); });
 }
 bool MoveBy::initWithDuration(float duration, const Point& delta) {
     ActionInterval::initWithDuration(duration);
@@ -315,8 +299,7 @@ void MoveBy::update(float t) {
 Action* MoveBy::reverse() const { return create(getDuration(), -m_delta); }
 
 MoveTo* MoveTo::create(float duration, const Point& position) {
-    auto* a = new (std::nothrow) MoveTo();
-    return finish(a, a && a->initWithDuration(duration, position));
+    return createAndInit<MoveTo>([&](MoveTo* a) { return a->initWithDuration(duration, position); });
 }
 bool MoveTo::initWithDuration(float duration, const Point& position) {
     ActionInterval::initWithDuration(duration);
@@ -339,8 +322,7 @@ Action* MoveTo::reverse() const {
 
 ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
 ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
-    auto* a = new (std::nothrow) ScaleTo();
-    return finish(a, a && a->initWithDuration(duration, sx, sy));
+    return createAndInit<ScaleTo>([&](ScaleTo* a) { return a->initWithDuration(duration, sx, sy); });
 }
 bool ScaleTo::initWithDuration(float duration, float sx, float sy) {
     ActionInterval::initWithDuration(duration);
@@ -366,13 +348,12 @@ void ScaleTo::update(float t) {
 
 ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
 ScaleBy* ScaleBy::create(float duration, float sx, float sy) {
-    auto* a = new (std::nothrow) ScaleBy();
-    bool ok = a && a->initWithDuration(duration, sx, sy);
-    if (ok) {
+    return createAndInit<ScaleBy>([&](ScaleBy* a) {
+        if (!a->initWithDuration(duration, sx, sy)) return false;
         a->m_byX = sx;
         a->m_byY = sy;
-    }
-    return finish(a, ok);
+        return true;
+    });
 }
 void ScaleBy::startWithTarget(Node* target) {
     ScaleTo::startWithTarget(target);
@@ -385,10 +366,11 @@ Action* ScaleBy::reverse() const {
 }
 
 RotateTo* RotateTo::create(float duration, float angle) {
-    auto* a = new (std::nothrow) RotateTo();
-    bool ok = a && a->initWithDuration(duration);
-    if (ok) a->m_end = angle;
-    return finish(a, ok);
+    return createAndInit<RotateTo>([&](RotateTo* a) {
+        if (!a->initWithDuration(duration)) return false;
+        a->m_end = angle;
+        return true;
+    });
 }
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -404,10 +386,11 @@ void RotateTo::update(float t) {
 }
 
 RotateBy* RotateBy::create(float duration, float angle) {
-    auto* a = new (std::nothrow) RotateBy();
-    bool ok = a && a->initWithDuration(duration);
-    if (ok) a->m_angle = angle;
-    return finish(a, ok);
+    return createAndInit<RotateBy>([&](RotateBy* a) {
+        if (!a->initWithDuration(duration)) return false;
+        a->m_angle = angle;
+        return true;
+    });
 }
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -427,10 +410,11 @@ GLubyte lerpByte(float from, float to, float t) {
 }  // namespace
 
 FadeTo* FadeTo::create(float duration, GLubyte opacity) {
-    auto* a = new (std::nothrow) FadeTo();
-    bool ok = a && a->initWithDuration(duration);
-    if (ok) a->m_to = opacity;
-    return finish(a, ok);
+    return createAndInit<FadeTo>([&](FadeTo* a) {
+        if (!a->initWithDuration(duration)) return false;
+        a->m_to = opacity;
+        return true;
+    });
 }
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -441,8 +425,7 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float duration) {
-    auto* a = new (std::nothrow) FadeIn();
-    return finish(a, a && a->initWithDuration(duration));
+    return createAndInit<FadeIn>([&](FadeIn* a) { return a->initWithDuration(duration); });
 }
 void FadeIn::update(float t) {
     if (m_target) m_target->setOpacity(t >= 1.f ? 255 : lerpByte(0.f, 255.f, t));
@@ -450,8 +433,7 @@ void FadeIn::update(float t) {
 Action* FadeIn::reverse() const { return FadeOut::create(getDuration()); }
 
 FadeOut* FadeOut::create(float duration) {
-    auto* a = new (std::nothrow) FadeOut();
-    return finish(a, a && a->initWithDuration(duration));
+    return createAndInit<FadeOut>([&](FadeOut* a) { return a->initWithDuration(duration); });
 }
 void FadeOut::update(float t) {
     if (m_target) m_target->setOpacity(t >= 1.f ? 0 : lerpByte(255.f, 0.f, t));
@@ -461,11 +443,10 @@ Action* FadeOut::reverse() const { return FadeIn::create(getDuration()); }
 // --- Catmull-Rom ------------------------------------------------------------------
 
 PointArray* PointArray::create(size_t capacity) {
-    auto* p = new (std::nothrow) PointArray();
-    if (!p) return nullptr;
-    p->m_points.reserve(capacity);
-    p->autorelease();
-    return p;
+    return createAndInit<PointArray>([&](PointArray* p) {
+        p->m_points.reserve(capacity);
+        return true;
+    });
 }
 
 Point PointArray::getControlPointAtIndex(long index) const {
@@ -481,8 +462,7 @@ PointArray* PointArray::reverse() const {
 }
 
 CatmullRomTo* CatmullRomTo::create(float duration, PointArray* points) {
-    auto* a = new (std::nothrow) CatmullRomTo();
-    return finish(a, a && a->initWithDuration(duration, points));
+    return createAndInit<CatmullRomTo>([&](CatmullRomTo* a) { return a->initWithDuration(duration, points); });
 }
 
 CatmullRomTo::~CatmullRomTo() { ENG_SAFE_RELEASE(m_points); }
@@ -527,8 +507,7 @@ void CatmullRomTo::update(float t) {
 }
 
 CatmullRomBy* CatmullRomBy::create(float duration, PointArray* points) {
-    auto* a = new (std::nothrow) CatmullRomBy();
-    return finish(a, a && a->initWithDuration(duration, points));
+    return createAndInit<CatmullRomBy>([&](CatmullRomBy* a) { return a->initWithDuration(duration, points); });
 }
 
 void CatmullRomBy::startWithTarget(Node* target) {

@@ -1,7 +1,6 @@
 #include "engine/Label.h"
 
 #include <algorithm>
-#include <new>
 
 namespace eng {
 namespace {
@@ -37,13 +36,8 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
                      TextHAlignment hAlign, TextVAlignment vAlign) {
-    Label* l = new (std::nothrow) Label();
-    if (l && l->initWithString(text, fontName, fontSize, dimensions, hAlign, vAlign)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return createAndInit<Label>(
+        [&](Label* l) { return l->initWithString(text, fontName, fontSize, dimensions, hAlign, vAlign); });
 }
 
 Label::Label() { m_anchorPoint = Point(0.5f, 0.5f); }

@@ -1,7 +1,5 @@
 #include "engine/Menu.h"
 
-#include <new>
-
 #include "engine/Log.h"
 
 namespace eng {
@@ -15,13 +13,7 @@ Menu* Menu::createWithItems(std::initializer_list<MenuItem*> items) {
 }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    Menu* m = new (std::nothrow) Menu();
-    if (m && m->initWithArray(items)) {
-        m->autorelease();
-        return m;
-    }
-    delete m;
-    return nullptr;
+    return createAndInit<Menu>([&](Menu* m) { return m->initWithArray(items); });
 }
 
 Menu::~Menu() { ENG_SAFE_RELEASE(m_selectedItem); }

@@ -1,23 +1,10 @@
 #include "engine/MenuItem.h"
 
-#include <new>
-
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 
 namespace eng {
 namespace {
-
-template <typename T, typename F>
-T* make(F init) {
-    T* item = new (std::nothrow) T();
-    if (item && init(item)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
-}
 
 float g_itemFontSize = 32.f;
 std::string& itemFontName() {
@@ -32,7 +19,7 @@ std::string& itemFontName() {
 MenuItem* MenuItem::create() { return create(nullptr, nullptr); }
 
 MenuItem* MenuItem::create(Ref* target, SEL_MenuHandler selector) {
-    return make<MenuItem>([&](MenuItem* m) { return m->initWithTarget(target, selector); });
+    return createAndInit<MenuItem>([&](MenuItem* m) { return m->initWithTarget(target, selector); });
 }
 
 MenuItem::MenuItem() { m_anchorPoint = Point(0.5f, 0.5f); }
@@ -77,7 +64,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Ref* target
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Ref* target,
                                        SEL_MenuHandler selector) {
     if (!normal) return nullptr;
-    return make<MenuItemSprite>(
+    return createAndInit<MenuItemSprite>(
         [&](MenuItemSprite* m) { return m->initWithNormalSprite(normal, selected, disabled, target, selector); });
 }
 
@@ -164,7 +151,7 @@ void MenuItemSprite::setOpacity(GLubyte o) {
 
 // --- MenuItemImage ---------------------------------------------------------
 
-MenuItemImage* MenuItemImage::create() { return make<MenuItemImage>([](MenuItemImage* m) { return m->init(); }); }
+MenuItemImage* MenuItemImage::create() { return createAndInit<MenuItemImage>([](MenuItemImage* m) { return m->init(); }); }
 
 bool MenuItemImage::init() { return initWithTarget(nullptr, nullptr); }
 
@@ -192,7 +179,7 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
                          selected.c_str(), disabled.c_str());
         return nullptr;
     }
-    return make<MenuItemImage>([&](MenuItemImage* m) { return m->initWithNormalSprite(n, s, d, target, selector); });
+    return createAndInit<MenuItemImage>([&](MenuItemImage* m) { return m->initWithNormalSprite(n, s, d, target, selector); });
 }
 
 void MenuItemImage::setNormalSpriteFrame(SpriteFrame* frame) {
@@ -213,7 +200,7 @@ MenuItemLabel* MenuItemLabel::create(Node* label) { return create(label, nullptr
 
 MenuItemLabel* MenuItemLabel::create(Node* label, Ref* target, SEL_MenuHandler selector) {
     if (!label) return nullptr;
-    return make<MenuItemLabel>([&](MenuItemLabel* m) { return m->initWithLabel(label, target, selector); });
+    return createAndInit<MenuItemLabel>([&](MenuItemLabel* m) { return m->initWithLabel(label, target, selector); });
 }
 
 bool MenuItemLabel::initWithLabel(Node* label, Ref* target, SEL_MenuHandler selector) {
@@ -277,7 +264,7 @@ const std::string& MenuItemFont::fontName() { return itemFontName(); }
 MenuItemFont* MenuItemFont::create(const std::string& text) { return create(text, nullptr, nullptr); }
 
 MenuItemFont* MenuItemFont::create(const std::string& text, Ref* target, SEL_MenuHandler selector) {
-    return make<MenuItemFont>([&](MenuItemFont* m) { return m->initWithString(text, target, selector); });
+    return createAndInit<MenuItemFont>([&](MenuItemFont* m) { return m->initWithString(text, target, selector); });
 }
 
 bool MenuItemFont::initWithString(const std::string& text, Ref* target, SEL_MenuHandler selector) {

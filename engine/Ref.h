@@ -38,17 +38,24 @@ public:
     static bool contains(const Ref* obj);
 };
 
-// construct + init() + autorelease; null (and the object deleted) when init
-// fails. Usable for any class with a bool init(args...).
-template <typename T, typename... Args>
-T* createWithInit(Args&&... args) {
+// construct + init(obj) + autorelease; null (and the object deleted) when
+// init gives false. init is any callable taking a T*.
+template <typename T, typename Init>
+T* createAndInit(Init&& init) {
     T* obj = new (std::nothrow) T();
-    if (obj && obj->init(std::forward<Args>(args)...)) {
+    if (obj && init(obj)) {
         obj->autorelease();
         return obj;
     }
     delete obj;
     return nullptr;
+}
+
+// construct + init() + autorelease; null (and the object deleted) when init
+// fails. Usable for any class with a bool init(args...).
+template <typename T, typename... Args>
+T* createWithInit(Args&&... args) {
+    return createAndInit<T>([&](T* obj) { return obj->init(std::forward<Args>(args)...); });
 }
 
 // Retains a Ref for the scope of a block.

@@ -1,7 +1,6 @@
 #include "engine/Scale9Sprite.h"
 
 #include <algorithm>
-#include <new>
 
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
@@ -12,13 +11,7 @@ namespace {
 
 Scale9Sprite* make(SpriteFrame* frame, const Rect& insets) {
     if (!frame) return nullptr;
-    Scale9Sprite* s = new (std::nothrow) Scale9Sprite();
-    if (s && s->initWithFrame(frame, insets)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return createAndInit<Scale9Sprite>([&](Scale9Sprite* s) { return s->initWithFrame(frame, insets); });
 }
 
 SpriteFrame* frameOfFile(const std::string& file, const Rect* rect) {

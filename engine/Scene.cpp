@@ -78,23 +78,11 @@ void Layer::onExit() {
 bool Layer::ccTouchBegan(Touch*, Event*) { return false; }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    LayerColor* l = new (std::nothrow) LayerColor();
-    if (l && l->initWithColor(color)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return createAndInit<LayerColor>([&](LayerColor* l) { return l->initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    LayerColor* l = new (std::nothrow) LayerColor();
-    if (l && l->initWithColor(color, width, height)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return createAndInit<LayerColor>([&](LayerColor* l) { return l->initWithColor(color, width, height); });
 }
 
 bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }

@@ -1,7 +1,5 @@
 #include "engine/Sprite.h"
 
-#include <new>
-
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -9,25 +7,14 @@
 namespace eng {
 namespace {
 
-template <typename F>
-Sprite* make(F init) {
-    Sprite* s = new (std::nothrow) Sprite();
-    if (s && init(s)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
-}
-
 Rect wholeOf(Texture2D* t) { return t ? Rect(Point(), t->getContentSize()) : Rect(); }
 
 }  // namespace
 
-Sprite* Sprite::create() { return make([](Sprite* s) { return s->init(); }); }
+Sprite* Sprite::create() { return createAndInit<Sprite>([](Sprite* s) { return s->init(); }); }
 
 Sprite* Sprite::create(const std::string& file) {
-    return make([&](Sprite* s) { return s->initWithFile(file); });
+    return createAndInit<Sprite>([&](Sprite* s) { return s->initWithFile(file); });
 }
 
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
@@ -39,11 +26,11 @@ Sprite* Sprite::createWithTexture(Texture2D* texture) { return createWithTexture
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
     if (!texture) return nullptr;
-    return make([&](Sprite* s) { return s->initWithTexture(texture, rect); });
+    return createAndInit<Sprite>([&](Sprite* s) { return s->initWithTexture(texture, rect); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return make([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return createAndInit<Sprite>([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {

@@ -7,14 +7,15 @@
 
 namespace eng {
 
+namespace {
+template <typename T>
+T* createTransition(float duration, Scene* scene) {
+    return createAndInit<T>([&](T* t) { return t->initWithDuration(duration, scene); });
+}
+}  // namespace
+
 TransitionScene* TransitionScene::create(float duration, Scene* scene) {
-    auto* t = new (std::nothrow) TransitionScene();
-    if (t && t->initWithDuration(duration, scene)) {
-        t->autorelease();
-        return t;
-    }
-    delete t;
-    return nullptr;
+    return createTransition<TransitionScene>(duration, scene);
 }
 
 TransitionScene::~TransitionScene() {
@@ -68,13 +69,7 @@ void TransitionScene::cleanup() {
 }
 
 TransitionMoveInL* TransitionMoveInL::create(float duration, Scene* scene) {
-    auto* t = new (std::nothrow) TransitionMoveInL();
-    if (t && t->initWithDuration(duration, scene)) {
-        t->autorelease();
-        return t;
-    }
-    delete t;
-    return nullptr;
+    return createTransition<TransitionMoveInL>(duration, scene);
 }
 
 Point TransitionMoveInL::startPosition() const {
@@ -86,20 +81,15 @@ Action* TransitionMoveInL::makeInAction() {
     return MoveTo::create(m_duration, Point(0, 0));
 }
 
-#define ENG_MOVE_IN(Cls)                                       \
-    Cls* Cls::create(float duration, Scene* scene) {           \
-        auto* t = new (std::nothrow) Cls();                    \
-        if (t && t->initWithDuration(duration, scene)) {       \
-            t->autorelease();                                  \
-            return t;                                          \
-        }                                                      \
-        delete t;                                              \
-        return nullptr;                                        \
-    }
-ENG_MOVE_IN(TransitionMoveInR)
-ENG_MOVE_IN(TransitionMoveInT)
-ENG_MOVE_IN(TransitionMoveInB)
-#undef ENG_MOVE_IN
+TransitionMoveInR* TransitionMoveInR::create(float duration, Scene* scene) {
+    return createTransition<TransitionMoveInR>(duration, scene);
+}
+TransitionMoveInT* TransitionMoveInT::create(float duration, Scene* scene) {
+    return createTransition<TransitionMoveInT>(duration, scene);
+}
+TransitionMoveInB* TransitionMoveInB::create(float duration, Scene* scene) {
+    return createTransition<TransitionMoveInB>(duration, scene);
+}
 
 Point TransitionMoveInR::startPosition() const { return Point(Director::getInstance()->getWinSize().width, 0); }
 Point TransitionMoveInT::startPosition() const { return Point(0, Director::getInstance()->getWinSize().height); }
