@@ -478,8 +478,6 @@ bool CatmullRomTo::initWithDuration(float duration, PointArray* points) {
     return true;
 }
 
-void CatmullRomTo::startWithTarget(Node* target) { ActionInterval::startWithTarget(target); }
-
 Point CatmullRomTo::splineAt(const std::vector<Point>& pts, float t) {
     const size_t n = pts.size();
     if (n == 0) return Point::ZERO;

@@ -224,7 +224,6 @@ public:
     static CatmullRomTo* create(float duration, PointArray* points);
     ~CatmullRomTo() override;
     bool initWithDuration(float duration, PointArray* points);
-    void startWithTarget(Node* target) override;
     void update(float t) override;
     static Point splineAt(const std::vector<Point>& pts, float t);
 

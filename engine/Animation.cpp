@@ -53,7 +53,6 @@ bool Animate::init(Animation* animation) {
     if (!animation) return false;
     animation->retain();
     m_animation = animation;
-    setDuration(animation->getDuration());
     m_duration = animation->getDurationMicros();  // exact, not through float seconds
     return true;
 }

@@ -384,7 +384,7 @@ Node* LayoutReader::readNodeGraphFromString(const std::string& xml, const std::s
     m_owner = owner;
     m_nodesRead = 0;
     m_overBudget = false;
-    Node* root = readDocument(xml, name, rootClass, nullptr);
+    Node* root = readDocument(xml, name, rootClass);
     if (m_overBudget) root = nullptr;  // autoreleased; freed at the next drain
     m_owner = savedOwner;
     m_currentFile = savedFile;
@@ -394,9 +394,7 @@ Node* LayoutReader::readNodeGraphFromString(const std::string& xml, const std::s
     return root;
 }
 
-Node* LayoutReader::readDocument(const std::string& xml, const std::string& name, const std::string& rootClass,
-                                 const Scope* outer) {
-    (void)outer;
+Node* LayoutReader::readDocument(const std::string& xml, const std::string& name, const std::string& rootClass) {
     if (static_cast<int>(m_fileStack.size()) >= kMaxFileDepth) {
         ENG_LOG_ERROR("layout %s: sub-layouts nested too deep", name.c_str());
         return nullptr;
@@ -457,7 +455,7 @@ Node* LayoutReader::readElement(void* element, Node* parent, const Scope* scope,
             ENG_LOG_ERROR("layout %s: cannot read sub-layout %s", file, sub.c_str());
             return nullptr;
         }
-        node = readDocument(xml, sub, cls, scope);
+        node = readDocument(xml, sub, cls);
         if (!node) {
             ENG_LOG_ERROR("layout %s: sub-layout %s not read", file, sub.c_str());
             return nullptr;

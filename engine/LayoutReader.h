@@ -155,8 +155,7 @@ public:
 
 private:
     struct Scope;
-    Node* readDocument(const std::string& xml, const std::string& name, const std::string& rootClass,
-                       const Scope* outer);
+    Node* readDocument(const std::string& xml, const std::string& name, const std::string& rootClass);
     Node* readElement(void* element, Node* parent, const Scope* scope, const std::string& classOverride);
     bool bindingTarget(const char* what, const std::string& name, const std::string& targetKind,
                        const Scope* scope, Ref** target) const;

@@ -26,8 +26,6 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     m_swallowsTouches = true;
     m_touchEnabled = true;
     m_enabled = true;
-    ignoreAnchorPointForPosition(true);
-    setAnchorPoint(Point(0.5f, 0.5f));
     setPosition(Point());
     int z = 0;
     for (MenuItem* item : items)

@@ -95,8 +95,6 @@ bool ProgressFromTo::init(float duration, float fromPercent, float toPercent) {
     return true;
 }
 
-void ProgressFromTo::startWithTarget(Node* target) { ActionInterval::startWithTarget(target); }
-
 void ProgressFromTo::update(float t) {
     if (auto* pt = dynamic_cast<ProgressTimer*>(m_target)) pt->setPercentage(t >= 1.f ? m_to : m_from + (m_to - m_from) * t);
 }

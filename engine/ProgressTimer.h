@@ -73,7 +73,6 @@ class ProgressFromTo : public ActionInterval {
 public:
     static ProgressFromTo* create(float duration, float fromPercent, float toPercent);
     bool init(float duration, float fromPercent, float toPercent);
-    void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;
     Action* reverse() const override;

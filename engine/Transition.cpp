@@ -62,12 +62,6 @@ void TransitionScene::finish() {
     Director::getInstance()->transitionFinished(this);
 }
 
-void TransitionScene::onExit() { Scene::onExit(); }
-
-void TransitionScene::cleanup() {
-    Scene::cleanup();
-}
-
 TransitionMoveInL* TransitionMoveInL::create(float duration, Scene* scene) {
     return createTransition<TransitionMoveInL>(duration, scene);
 }

@@ -23,8 +23,6 @@ public:
 
     // Enters the incoming scene and starts the move.
     void onEnter() override;
-    void onExit() override;
-    void cleanup() override;
     // Ends the transition now (the director calls it when it is torn down).
     void finish();
 
