@@ -1,12 +1,11 @@
 #include "Classes/GConfig.h"
 
-#include <libxml/tree.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 
 #include "core/config/GameConfig.h"
+#include "core/config/XmlUtil.h"
 #include "engine/Log.h"
 
 GConfig* g_pGameInfoConfig = nullptr;
@@ -14,23 +13,17 @@ GConfig* g_pGameInfoConfig = nullptr;
 namespace {
 
 // An integer attribute; a missing or non-numeric one is logged and reads -1.
-int readIntAttr(xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    if (!value) {
-        eng::log("xml parse failed : %s", name);
-        return -1;
+int readIntAttr(const xmlNode* node, const char* name) {
+    std::string value;
+    if (xmlutil::attr(node, name, &value)) {
+        const char* text = value.c_str();
+        char* end = nullptr;
+        errno = 0;
+        long n = std::strtol(text, &end, 10);
+        if (end != text && errno == 0 && n >= INT_MIN && n <= INT_MAX) return static_cast<int>(n);
     }
-    const char* text = reinterpret_cast<const char*>(value);
-    char* end = nullptr;
-    errno = 0;
-    long n = std::strtol(text, &end, 10);
-    bool ok = end != text && errno == 0 && n >= INT_MIN && n <= INT_MAX;
-    xmlFree(value);
-    if (!ok) {
-        eng::log("xml parse failed : %s", name);
-        return -1;
-    }
-    return static_cast<int>(n);
+    eng::log("xml parse failed : %s", name);
+    return -1;
 }
 
 }  // namespace
@@ -52,11 +45,7 @@ void GConfig::init(const std::string& name) {
 }
 
 void GConfig::parseGConfig(xmlNode* section) {
-    if (!section) return;
-    for (xmlNode* child = section->children; child; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE ||
-            xmlStrcmp(child->name, reinterpret_cast<const xmlChar*>("game")) != 0)
-            continue;
+    xmlutil::forChildren(section, "game", [this](xmlNode* child) {
         GameInfoConfig c;
         c.sceneid = readIntAttr(child, "sceneid");
         c.coins1 = readIntAttr(child, "coins1");
@@ -67,7 +56,7 @@ void GConfig::parseGConfig(xmlNode* section) {
         c.minChangeCoins = readIntAttr(child, "minChangeCoins");
         c.changeSceneid = readIntAttr(child, "changeSceneid");
         m_configs.push_back(c);
-    }
+    });
 }
 
 std::vector<GameInfoConfig> GConfig::getGameInfoCoing() const { return m_configs; }

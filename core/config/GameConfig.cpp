@@ -7,16 +7,6 @@ using namespace xmlutil;
 
 GameConfig* g_pGameConfig = nullptr;
 
-namespace {
-
-template <class F>
-void forChildren(xmlNodePtr node, const char* name, F f) {
-    for (xmlNodePtr c = node ? node->children : nullptr; c; c = c->next)
-        if (isElement(c, name)) f(c);
-}
-
-}  // namespace
-
 GameConfig::GameConfig() { parseConfig(); }
 
 void GameConfig::parseConfig() {

@@ -21,8 +21,15 @@ using Doc = std::unique_ptr<xmlDoc, DocFree>;
 // Null when the bytes are not a well-formed document.
 Doc parse(const char* data, size_t length);
 
-// The element children of node named name (node may be null).
+// True when node is an element of that name.
 bool isElement(const xmlNode* node, const char* name);
+
+// Calls f on each element child of node named name (node may be null).
+template <class F>
+void forChildren(xmlNode* node, const char* name, F f) {
+    for (xmlNode* c = node ? node->children : nullptr; c; c = c->next)
+        if (isElement(c, name)) f(c);
+}
 
 // True and the value when the element has the attribute.
 bool attr(const xmlNode* node, const char* name, std::string* value);
