@@ -58,12 +58,7 @@ void CGameLogic::addPlayer(const PlayerInfo& info) {
     if (info.seatId >= 0) {
         auto onSeat = std::find_if(m_players.begin(), m_players.end(),
                                    [&](const PlayerInfo& p) { return p.seatId == info.seatId; });
-        if (onSeat != m_players.end()) {
-            int evicted = onSeat->userId;
-            auto it = std::find_if(m_players.begin(), m_players.end(),
-                                   [&](const PlayerInfo& p) { return p.userId == evicted; });
-            m_players.erase(it);
-        }
+        if (onSeat != m_players.end()) m_players.erase(onSeat);
     }
     auto same = std::find_if(m_players.begin(), m_players.end(),
                              [&](const PlayerInfo& p) { return p.userId == info.userId; });
@@ -262,61 +257,27 @@ void CGameLogic::onCardTaskFinish(CardTaskFinish finish) {
 
 // ---- the loop ----
 
+template <class T>
+bool CGameLogic::takeFront(std::deque<T>& queue, T* out) {
+    Lock lock(m_mutex);
+    if (queue.empty()) return false;
+    *out = std::move(queue.front());
+    queue.pop_front();
+    return true;
+}
+
 void CGameLogic::update(float /*dt*/) {
     // Each record is copied and removed under the lock before it is carried
     // out, so a scene callback that clears the logic leaves nothing dangling.
-    if (m_bLoop) {
-        GameMsg msg;
-        bool have = false;
-        {
-            Lock lock(m_mutex);
-            if (!m_gameMsgs.empty()) {
-                msg = m_gameMsgs.front();
-                m_gameMsgs.pop_front();
-                have = true;
-            }
-        }
-        if (have) onParseGameMessage(msg);
-    }
-    if (m_bLoop) {
-        ChatMsg chat;
-        bool have = false;
-        {
-            Lock lock(m_mutex);
-            if (!m_chatMsgs.empty()) {
-                chat = m_chatMsgs.front();
-                m_chatMsgs.pop_front();
-                have = true;
-            }
-        }
-        if (have) showChat(chat);
-    }
-    if (m_bLoop) {
-        PlayerGeneralAction action;
-        bool have = false;
-        {
-            Lock lock(m_mutex);
-            if (!m_playerActions.empty()) {
-                action = m_playerActions.front();
-                m_playerActions.pop_front();
-                have = true;
-            }
-        }
-        if (have) showPlayerAction(action);
-    }
-    if (m_bLoop) {
-        Actiontype notice;
-        bool have = false;
-        {
-            Lock lock(m_mutex);
-            if (!m_readyNotices.empty()) {
-                notice = m_readyNotices.front();
-                m_readyNotices.pop_front();
-                have = true;
-            }
-        }
-        if (have && m_pGameInter) m_pGameInter->onReadyNotic(notice.first, notice.second);
-    }
+    GameMsg msg;
+    if (m_bLoop && takeFront(m_gameMsgs, &msg)) onParseGameMessage(msg);
+    ChatMsg chat;
+    if (m_bLoop && takeFront(m_chatMsgs, &chat)) showChat(chat);
+    PlayerGeneralAction action;
+    if (m_bLoop && takeFront(m_playerActions, &action)) showPlayerAction(action);
+    Actiontype notice;
+    if (m_bLoop && takeFront(m_readyNotices, &notice) && m_pGameInter)
+        m_pGameInter->onReadyNotic(notice.first, notice.second);
 }
 
 void CGameLogic::showChat(const ChatMsg& chat) {

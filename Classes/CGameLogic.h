@@ -122,6 +122,9 @@ private:
     void showChat(const ChatMsg& chat);
     void showPlayerAction(const PlayerGeneralAction& action);
     bool findPlayerLocked(int userId, PlayerInfo* out) const;
+    // Moves the queue's front record to out under the lock; false when empty.
+    template <class T>
+    bool takeFront(std::deque<T>& queue, T* out);
 
     void handStart();
     void getGameTabeInfo(const std::string& data);
