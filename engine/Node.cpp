@@ -50,9 +50,15 @@ void Node::addChild(Node* child, int zOrder, int tag) {
         ENG_LOG_ERROR("addChild: null child");
         return;
     }
-    if (child == this || child->m_parent) {
+    if (child->m_parent) {
         ENG_LOG_ERROR("addChild: child already has a parent");
         return;
+    }
+    for (const Node* n = this; n; n = n->m_parent) {
+        if (n == child) {
+            ENG_LOG_ERROR("addChild: a node cannot go under itself");
+            return;
+        }
     }
     child->retain();
     child->m_tag = tag;

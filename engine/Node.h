@@ -31,8 +31,8 @@ public:
     virtual bool init();
 
     // --- tree ---------------------------------------------------------------
-    // The parent retains the child. Adding a child that already has a parent
-    // is refused with an error log.
+    // The parent retains the child. Adding a child that already has a parent,
+    // or the node itself or one of its ancestors, is refused with an error log.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int zOrder);
     virtual void addChild(Node* child, int zOrder, int tag);

@@ -82,6 +82,22 @@ TEST_F(CoreTest, AddingAChildTwiceIsRefused) {
     EXPECT_EQ(logs.count("addChild"), 2u);
 }
 
+// A node under its own child would loop the tree walks and never be freed.
+TEST_F(CoreTest, AddingAnAncestorAsAChildIsRefused) {
+    et::LogCapture logs;
+    Node* top = Node::create();
+    Node* mid = Node::create();
+    Node* leaf = Node::create();
+    top->addChild(mid);
+    mid->addChild(leaf);
+    leaf->addChild(top);
+    mid->addChild(mid);
+    EXPECT_EQ(top->getParent(), nullptr);
+    EXPECT_EQ(leaf->getChildrenCount(), 0u);
+    EXPECT_EQ(mid->getChildrenCount(), 1u);
+    EXPECT_EQ(logs.count("addChild"), 2u);
+}
+
 TEST_F(CoreTest, RemoveWithAndWithoutCleanup) {
     Scene* scene = runScene();
     Recorder* child = Recorder::create();
