@@ -26,6 +26,14 @@ struct RowValues {
     int top() const { return v[n - 1]; }
 };
 
+RowValues valuesOf(const CPokerLogic& logic, const int row[], size_t n) {
+    RowValues r;
+    r.n = static_cast<int>(n);
+    for (size_t i = 0; i < n; ++i) r.v[i] = logic.GetCardLogicValue(static_cast<uint8_t>(row[i] & 255));
+    sortSmall(r.v, r.n);
+    return r;
+}
+
 }  // namespace
 
 CPokerLogic* CPokerLogic::Instance() {
@@ -83,9 +91,8 @@ void CPokerLogic::SortCardList(std::vector<int>& cards, int count, bool descendi
 int CPokerLogic::rowType(const int row[], size_t n) const {
     if (n != 2 && n != 3) return kRowNone;
 
-    int v[3] = {0, 0, 0};
-    for (size_t i = 0; i < n; ++i) v[i] = GetCardLogicValue(static_cast<uint8_t>(row[i] & 255));
-    sortSmall(v, static_cast<int>(n));
+    const RowValues r = valuesOf(*this, row, n);
+    const int* v = r.v;
 
     if (n == 2) return v[0] == v[1] ? kRowPair : kRowHighCard;
 
@@ -114,15 +121,8 @@ int CPokerLogic::Compair_poker(std::vector<int> a, std::vector<int> b) const {
     int tb = rowType(b.data(), b.size());
     if (ta != tb) return ta > tb ? 1 : 0;
 
-    auto values = [this](const std::vector<int>& row) {
-        RowValues r;
-        r.n = static_cast<int>(row.size());
-        for (int i = 0; i < r.n; ++i) r.v[i] = GetCardLogicValue(static_cast<uint8_t>(row[i] & 255));
-        sortSmall(r.v, r.n);
-        return r;
-    };
-    RowValues va = values(a);
-    RowValues vb = values(b);
+    RowValues va = valuesOf(*this, a.data(), a.size());
+    RowValues vb = valuesOf(*this, b.data(), b.size());
 
     switch (ta) {
     case kRowPair:
