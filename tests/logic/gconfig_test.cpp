@@ -1,24 +1,15 @@
 // Room settings read from a configuration section.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 
-#include <memory>
 #include <string>
 
 #include "Classes/GConfig.h"
 #include "core/config/GameConfig.h"
+#include "core/config/XmlUtil.h"
 
 namespace {
 
-struct DocFree {
-    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
-
-std::unique_ptr<xmlDoc, DocFree> parse(const std::string& xml) {
-    return std::unique_ptr<xmlDoc, DocFree>(
-        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "t.xml", nullptr, XML_PARSE_NONET));
-}
+xmlutil::Doc parse(const std::string& xml) { return xmlutil::parse(xml.data(), xml.size()); }
 
 TEST(GConfigTest, ReadsGameChildrenInOrder) {
     auto doc = parse(
