@@ -2,9 +2,9 @@
 
 #include <google/protobuf/message_lite.h>
 
-#include "EmptyBodyProto.pb.h"
 #include "Normal.pb.h"
 #include "core/manager/GameServerHandlers.h"
+#include "core/manager/GameServerRequests.h"
 #include "core/net/GameClient.h"
 #include "engine/Log.h"
 
@@ -87,9 +87,8 @@ int GameServer::loginOut(int) {
 }
 
 void GameServer::onHeartReq() {
-    tutorial::EmptyBody beat;
-    beat.set_option(0);
-    sendMsg(0, CMD_HEARTBEAT, MSG_BODY_PROTO, beat.SerializeAsString());
+    GSRequest beat = gsreq::heartBeat();
+    sendMsg(beat.param, beat.cmdId, beat.bodyFlag, beat.body);
 }
 
 void GameServer::onHeartBeat() { m_heartBeat.onRecvAlive(); }

@@ -87,7 +87,7 @@ GSRequest accountLogin(int param, int gameId, const PlatUserInfo& account, const
     return message(100, param, req);
 }
 
-GSRequest heartBeat() { return optionZero(105, 0); }
+GSRequest heartBeat() { return optionZero(CMD_HEARTBEAT, 0); }
 
 GSRequest reqPropList() { return message(108, 0, tutorial::Req_ItemList()); }
 

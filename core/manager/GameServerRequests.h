@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/manager/PlatUserInfo.h"
+#include "core/net/MsgHead.h"
 
 namespace google {
 namespace protobuf {
@@ -14,8 +15,8 @@ class MessageLite;
 }  // namespace google
 
 enum GSBodyFlag {
-    GS_BODY_EMPTY = 1,
-    GS_BODY_MESSAGE = 2,
+    GS_BODY_EMPTY = MSG_BODY_EMPTY,
+    GS_BODY_MESSAGE = MSG_BODY_PROTO,
 };
 
 struct GSRequest {
