@@ -57,7 +57,6 @@ public:
     UserInfo lastUser;
     TodayStar lastStar;
     MatchCfgArr lastCfg;
-    EnterTable lastEnter;
 
     void add(const std::string& s) { calls.push_back(s); }
 
@@ -108,7 +107,6 @@ public:
     }
     void onKeepLoginGet(int serverId, int coins) override { add(rec::line("onKeepLoginGet", serverId, coins)); }
     void onEnterTable(EnterTable t) override {
-        lastEnter = t;
         add(rec::line("onEnterTable", t.tableId, t.players.size(), t.lookers.size()));
     }
     void onQueryGameTask(int param, QueryMyTask t) override {

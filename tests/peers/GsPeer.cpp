@@ -99,10 +99,6 @@ GsPeer::~GsPeer() {
     if (m_listen >= 0) ::close(m_listen);
 }
 
-void GsPeer::setRecvBuffer(int bytes) {
-    setsockopt(m_listen, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes));
-}
-
 bool GsPeer::acceptClient(int timeoutMs) {
     pollfd p{m_listen, POLLIN, 0};
     if (::poll(&p, 1, timeoutMs) <= 0) return false;
@@ -217,10 +213,6 @@ void GsPeer::runScript(std::vector<Step> steps) {
                 break;
             }
             case Step::Send: ok = send(s.bytes); break;
-            case Step::SendSlowly: ok = sendSlowly(s.bytes, s.ms); break;
-            case Step::Close: closeClient(); break;
-            case Step::Reset: resetClient(); break;
-            case Step::Silence: std::this_thread::sleep_for(std::chrono::milliseconds(s.ms)); break;
             }
         }
         m_scriptOk = ok;

@@ -29,13 +29,12 @@ std::string header(uint32_t length, int cmdId, int param = 0, int kind = 1, int 
 std::vector<Packet> split(std::string& stream);
 
 struct Step {
-    enum Kind { Expect, Send, SendSlowly, Close, Reset, Silence };
-    Step(Kind k, int cmd = 0, std::string data = std::string(), int pauseMs = 0)
-        : kind(k), cmdId(cmd), bytes(std::move(data)), ms(pauseMs) {}
+    enum Kind { Expect, Send };
+    Step(Kind k, int cmd = 0, std::string data = std::string())
+        : kind(k), cmdId(cmd), bytes(std::move(data)) {}
     Kind kind;
     int cmdId;          // Expect: the command to wait for (heartbeats are skipped)
-    std::string bytes;  // Send, SendSlowly
-    int ms;             // Silence: how long; SendSlowly: pause per byte
+    std::string bytes;  // Send
 };
 
 class GsPeer {
@@ -46,8 +45,6 @@ public:
     GsPeer& operator=(const GsPeer&) = delete;
 
     int port() const { return m_port; }
-    // Before acceptClient: a small receive window, so the client's sends fill up.
-    void setRecvBuffer(int bytes);
 
     // Takes the next client; a client taken before is closed.
     bool acceptClient(int timeoutMs = 5000);
