@@ -1,6 +1,7 @@
 #include "engine/TouchDispatcher.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -48,21 +49,19 @@ TouchDispatcher::~TouchDispatcher() {
     for (Touch* t : m_touches) t->release();
 }
 
+TouchDispatcher::Handler* TouchDispatcher::findLive(const TouchDelegate* delegate) const {
+    for (const auto* list : {&m_handlers, &m_toAdd})
+        for (const auto& h : *list)
+            if (h->delegate == delegate && !h->removed) return h.get();
+    return nullptr;
+}
+
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
     if (!delegate) return;
-    for (auto& h : m_handlers) {
-        if (h->delegate == delegate && !h->removed) {
-            h->swallows = swallowsTouches;
-            if (h->priority != priority) setPriority(priority, delegate);
-            return;
-        }
-    }
-    for (auto& h : m_toAdd) {
-        if (h->delegate == delegate && !h->removed) {
-            h->priority = priority;
-            h->swallows = swallowsTouches;
-            return;
-        }
+    if (Handler* h = findLive(delegate)) {
+        h->swallows = swallowsTouches;
+        setPriority(priority, delegate);
+        return;
     }
     auto h = std::make_shared<Handler>();
     h->delegate = delegate;
@@ -118,20 +117,11 @@ void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
         if (h->delegate == delegate && !h->removed) h->priority = priority;
 }
 
-bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const {
-    for (auto& h : m_handlers)
-        if (h->delegate == delegate && !h->removed) return true;
-    for (auto& h : m_toAdd)
-        if (h->delegate == delegate && !h->removed) return true;
-    return false;
-}
+bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const { return findLive(delegate) != nullptr; }
 
 int TouchDispatcher::getPriority(const TouchDelegate* delegate) const {
-    for (auto& h : m_handlers)
-        if (h->delegate == delegate && !h->removed) return h->priority;
-    for (auto& h : m_toAdd)
-        if (h->delegate == delegate && !h->removed) return h->priority;
-    return kNotRegistered;
+    const Handler* h = findLive(delegate);
+    return h ? h->priority : kNotRegistered;
 }
 
 size_t TouchDispatcher::delegateCount() const {

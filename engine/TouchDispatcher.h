@@ -101,6 +101,8 @@ private:
     struct Handler;
     void dispatch(Phase phase, int id, const Point& location);
     void applyPending();
+    // The live registration of a delegate (added or waiting to be), or null.
+    Handler* findLive(const TouchDelegate* delegate) const;
     Touch* touchFor(int id);
     void forgetTouch(int id);
 
