@@ -52,6 +52,13 @@ void run(const std::string& input) {
     LLVMFuzzerTestOneInput(copy.empty() ? nullptr : copy.data(), copy.size());
 }
 
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 std::vector<std::string> readCorpus(const std::string& dir) {
     std::vector<std::string> names;
     if (DIR* d = opendir(dir.c_str())) {
@@ -64,12 +71,7 @@ std::vector<std::string> readCorpus(const std::string& dir) {
     }
     std::sort(names.begin(), names.end());
     std::vector<std::string> inputs;
-    for (const std::string& n : names) {
-        std::ifstream in(n, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        inputs.push_back(s.str());
-    }
+    for (const std::string& n : names) inputs.push_back(readFile(n));
     return inputs;
 }
 
@@ -155,10 +157,7 @@ int main(int argc, char** argv) {
 
     struct stat st;
     if (stat(dir.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        std::ifstream in(dir, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        run(s.str());
+        run(readFile(dir));
         std::printf("%s ran clean\n", dir.c_str());
         return 0;
     }
