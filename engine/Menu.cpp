@@ -46,10 +46,7 @@ void Menu::addChild(Node* child, int zOrder, int tag) {
 }
 
 void Menu::removeChild(Node* child, bool cleanup) {
-    if (child && child == m_selectedItem) {
-        m_tracking = false;
-        select(nullptr);
-    }
+    if (child && child == m_selectedItem) stopTracking();
     Layer::removeChild(child, cleanup);
 }
 
@@ -78,6 +75,11 @@ void Menu::select(MenuItem* item) {
     if (item) item->selected();
 }
 
+void Menu::stopTracking() {
+    m_tracking = false;
+    select(nullptr);
+}
+
 bool Menu::ccTouchBegan(Touch* touch, Event*) {
     if (m_tracking || !m_enabled || !isVisibleInTree()) return false;
     MenuItem* item = itemForTouch(touch->getLocation());
@@ -104,24 +106,16 @@ void Menu::ccTouchEnded(Touch* touch, Event*) {
 }
 
 void Menu::ccTouchCancelled(Touch*, Event*) {
-    if (!m_tracking) return;
-    m_tracking = false;
-    select(nullptr);
+    if (m_tracking) stopTracking();
 }
 
 void Menu::onExit() {
-    if (m_tracking) {
-        m_tracking = false;
-        select(nullptr);
-    }
+    if (m_tracking) stopTracking();
     Layer::onExit();
 }
 
 void Menu::setTouchEnabled(bool enabled) {
-    if (!enabled && m_tracking) {
-        m_tracking = false;
-        select(nullptr);
-    }
+    if (!enabled && m_tracking) stopTracking();
     Layer::setTouchEnabled(enabled);
 }
 

@@ -58,6 +58,8 @@ public:
 
 private:
     void select(MenuItem* item);  // retains the tracked item
+    // Drops the touch under way without activating anything.
+    void stopTracking();
     bool m_enabled = true;
     bool m_tracking = false;
     MenuItem* m_selectedItem = nullptr;  // retained while tracking
