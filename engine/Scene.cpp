@@ -6,12 +6,17 @@
 
 namespace eng {
 
-bool Scene::init() {
-    ignoreAnchorPointForPosition(true);
-    setAnchorPoint(Point(0.5f, 0.5f));
-    setContentSize(Director::getInstance()->getWinSize());
+namespace {
+// Scenes and layers cover the design area; their position places the corner.
+bool coverDesignArea(Node* n) {
+    n->ignoreAnchorPointForPosition(true);
+    n->setAnchorPoint(Point(0.5f, 0.5f));
+    n->setContentSize(Director::getInstance()->getWinSize());
     return true;
 }
+}  // namespace
+
+bool Scene::init() { return coverDesignArea(this); }
 
 Layer::~Layer() {
     if (Director* d = Director::peekInstance()) {
@@ -20,12 +25,7 @@ Layer::~Layer() {
     }
 }
 
-bool Layer::init() {
-    ignoreAnchorPointForPosition(true);
-    setAnchorPoint(Point(0.5f, 0.5f));
-    setContentSize(Director::getInstance()->getWinSize());
-    return true;
-}
+bool Layer::init() { return coverDesignArea(this); }
 
 void Layer::registerWithTouchDispatcher() {
     Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, m_touchPriority, m_swallowsTouches);
