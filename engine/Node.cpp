@@ -18,6 +18,16 @@ uint64_t g_arrival = 0;
 
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
 ActionManager* actions() { return Director::getInstance()->getActionManager(); }
+
+// Calls f on each child as the list stands now, each kept alive through the
+// walk: the calls may add or remove children.
+template <typename F>
+void forEachChildRetained(const std::vector<Node*>& children, F f) {
+    std::vector<Node*> kids = children;
+    for (Node* c : kids) c->retain();
+    for (Node* c : kids) f(c);
+    for (Node* c : kids) c->release();
+}
 }  // namespace
 
 Node::Node() = default;
@@ -227,48 +237,35 @@ bool Node::isVisibleInTree() const {
 void Node::onEnter() {
     m_running = true;
     resumeSchedulerAndActions();
-    // Children may leave the list while they enter; walk a retained copy.
-    std::vector<Node*> kids = m_children;
-    for (Node* c : kids) c->retain();
-    for (Node* c : kids) {
+    forEachChildRetained(m_children, [this](Node* c) {
         if (c->m_parent == this && !c->m_running) c->onEnter();
-    }
-    for (Node* c : kids) c->release();
+    });
 }
 
 void Node::onEnterTransitionDidFinish() {
-    std::vector<Node*> kids = m_children;
-    for (Node* c : kids) c->retain();
-    for (Node* c : kids)
+    forEachChildRetained(m_children, [this](Node* c) {
         if (c->m_parent == this) c->onEnterTransitionDidFinish();
-    for (Node* c : kids) c->release();
+    });
 }
 
 void Node::onExitTransitionDidStart() {
-    std::vector<Node*> kids = m_children;
-    for (Node* c : kids) c->retain();
-    for (Node* c : kids)
+    forEachChildRetained(m_children, [this](Node* c) {
         if (c->m_parent == this) c->onExitTransitionDidStart();
-    for (Node* c : kids) c->release();
+    });
 }
 
 void Node::onExit() {
     pauseSchedulerAndActions();
-    std::vector<Node*> kids = m_children;
-    for (Node* c : kids) c->retain();
-    for (Node* c : kids)
+    forEachChildRetained(m_children, [this](Node* c) {
         if (c->m_parent == this && c->m_running) c->onExit();
-    for (Node* c : kids) c->release();
+    });
     m_running = false;
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
-    std::vector<Node*> kids = m_children;
-    for (Node* c : kids) c->retain();
-    for (Node* c : kids) c->cleanup();
-    for (Node* c : kids) c->release();
+    forEachChildRetained(m_children, [](Node* c) { c->cleanup(); });
 }
 
 // --- timers --------------------------------------------------------------------
