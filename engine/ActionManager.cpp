@@ -81,20 +81,21 @@ void ActionManager::compact() {
                     m_entries.end());
 }
 
+void ActionManager::stopItem(Entry* e, size_t index) {
+    Action* a = e->items[index].action;
+    RefGuard keep(a);
+    RefGuard keepTarget(e->target);
+    killItem(e, e->items[index]);
+    a->stop();
+    compact();
+}
+
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     for (auto& e : m_entries) {
         if (e->dead) continue;
         for (size_t i = 0; i < e->items.size(); ++i) {
-            if (!e->items[i].dead && e->items[i].action == action) {
-                RefGuard keep(action);
-                RefGuard keepTarget(e->target);
-                Entry* entry = e.get();
-                killItem(entry, entry->items[i]);
-                action->stop();
-                compact();
-                return;
-            }
+            if (!e->items[i].dead && e->items[i].action == action) return stopItem(e.get(), i);
         }
     }
 }
@@ -103,15 +104,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     Entry* e = findEntry(target);
     if (!e) return;
     for (size_t i = 0; i < e->items.size(); ++i) {
-        if (!e->items[i].dead && e->items[i].action->getTag() == tag) {
-            Action* a = e->items[i].action;
-            RefGuard keep(a);
-            RefGuard keepTarget(target);
-            killItem(e, e->items[i]);
-            a->stop();
-            compact();
-            return;
-        }
+        if (!e->items[i].dead && e->items[i].action->getTag() == tag) return stopItem(e, i);
     }
 }
 

@@ -2,6 +2,7 @@
 // Runs the actions of every node, once per frame after the timers. A target
 // is retained while it has actions; actions are retained while they run.
 // Actions may start and stop actions (their own too) from inside a step.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,6 +42,8 @@ private:
     struct Entry;
     Entry* findEntry(const Node* target) const;
     void killItem(Entry* e, Item& item);
+    // Kills a live item and stops its action (both kept alive for the stop).
+    void stopItem(Entry* e, size_t index);
     void compact();
 
     std::vector<std::unique_ptr<Entry>> m_entries;
