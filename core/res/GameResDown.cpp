@@ -124,7 +124,9 @@ void GameResDown::onGameEvent(int, int eventId, void*) {
 
 // Worker thread: the event and a copy of its request go to the main thread.
 void GameResDown::post(int eventId, const DownRes& request) {
-    eng::MainThreadQueue::post([this, eventId, copy = request]() mutable { fireEvent(0, eventId, static_cast<void*>(&copy)); });
+    eng::MainThreadQueue::post([this, eventId, copy = request]() mutable {
+        fireEvent(0, eventId, static_cast<void*>(&copy));
+    });
 }
 
 void GameResDown::Run() {
