@@ -45,8 +45,8 @@ void MProgress::redraw() {
 
     // An empty range (max at or below min) or a value past max fills the bar;
     // neither may divide by zero or run past the background.
-    double length = width;
-    if (m_max > m_min && m_current < m_max)
+    double length = filled ? width : 0.0;
+    if (filled && m_max > m_min && m_current < m_max)
         length = static_cast<double>(m_current - m_min) / static_cast<double>(m_max - m_min) * width;
 
     if (length < 2 * cap + mid || mid <= 0) {
