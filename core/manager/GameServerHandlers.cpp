@@ -47,9 +47,9 @@ void GameServerState::delPlayers(int userId) {
     if (it != players.end()) players.erase(it);
 }
 
-void GameServerState::addPlayers(const tutorial::Ans_TablePlayerInfo& info) {
+void GameServerState::addPlayers(tutorial::Ans_TablePlayerInfo info) {
     delPlayers(info.userid());
-    players.push_back(info);
+    players.push_back(std::move(info));
 }
 
 namespace gscmd {
