@@ -146,27 +146,45 @@ std::map<int, AllpockerType> CPokerLogic::searchPatterns(const std::vector<int>&
         logLine("hint search on a hand of more than 8 cards", static_cast<long long>(hand.size()));
         return found;
     }
-    size_t n = hand.size();
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = i + 1; j < n; ++j) {
-            for (size_t k = j + 1; k < n; ++k) {
+    // First the types of every combination, so each list is sized once.
+    struct Combo {
+        uint8_t i, j, k, type;
+    };
+    Combo combos[56];  // C(8, 3)
+    int counts[kRowThreeOfAKind + 1] = {};
+    int n = static_cast<int>(hand.size()), m = 0;
+    for (int i = 0; i < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            for (int k = j + 1; k < n; ++k) {
                 const int row[3] = {hand[i], hand[j], hand[k]};
                 int t = rowType(row, 3);
                 if (onlyType != 0 && t != onlyType) continue;
-                if (t == kRowPair) {
-                    int vi = GetCardLogicValue(static_cast<uint8_t>(hand[i] & 255));
-                    int vj = GetCardLogicValue(static_cast<uint8_t>(hand[j] & 255));
-                    int vk = GetCardLogicValue(static_cast<uint8_t>(hand[k] & 255));
-                    if (vi == vj)
-                        found[t].push_back({hand[i], hand[j]});
-                    else if (vi == vk)
-                        found[t].push_back({hand[i], hand[k]});
-                    else
-                        found[t].push_back({hand[k], hand[j]});
-                } else {
-                    found[t].push_back({hand[i], hand[j], hand[k]});
-                }
+                combos[m++] = Combo{uint8_t(i), uint8_t(j), uint8_t(k), uint8_t(t)};
+                ++counts[t];
             }
+        }
+    }
+    AllpockerType* lists[kRowThreeOfAKind + 1] = {};
+    for (int t = 0; t <= kRowThreeOfAKind; ++t) {
+        if (counts[t] == 0) continue;
+        lists[t] = &found[t];
+        lists[t]->reserve(static_cast<size_t>(counts[t]));
+    }
+    for (int c = 0; c < m; ++c) {
+        const Combo& x = combos[c];
+        int a = hand[x.i], b = hand[x.j], d = hand[x.k];
+        if (x.type == kRowPair) {
+            int va = GetCardLogicValue(static_cast<uint8_t>(a & 255));
+            int vb = GetCardLogicValue(static_cast<uint8_t>(b & 255));
+            int vd = GetCardLogicValue(static_cast<uint8_t>(d & 255));
+            if (va == vb)
+                lists[x.type]->push_back({a, b});
+            else if (va == vd)
+                lists[x.type]->push_back({a, d});
+            else
+                lists[x.type]->push_back({d, b});
+        } else {
+            lists[x.type]->push_back({a, b, d});
         }
     }
     return found;
