@@ -123,8 +123,7 @@ int GameClient::recvMsg() {
         int n = m_socket->Recv(m_scratch, want, 0);
         if (n == 0) return 0;
         if (n > 0) {
-            std::memcpy(m_recvBuf + m_recvLen, m_scratch, static_cast<size_t>(n));
-            m_recvLen += n;
+            appendLocked(m_scratch, n);
             return 1;
         }
         eng::log("recv failed, connection closed");
@@ -132,6 +131,26 @@ int GameClient::recvMsg() {
     }
     if (closed) closed->onNetClose();
     return 0;
+}
+
+int GameClient::appendLocked(const char* data, int len) {
+    int room = MSG_BUFFER_SIZE - m_recvLen;
+    if (len > room) len = room;
+    if (len <= 0) return 0;
+    std::memcpy(m_recvBuf + m_recvLen, data, static_cast<size_t>(len));
+    m_recvLen += len;
+    return len;
+}
+
+int GameClient::feed(const char* data, int len) {
+    if (!data || len <= 0) return 0;
+    int taken;
+    {
+        Lock lock(m_lock);
+        taken = appendLocked(data, len);
+    }
+    parseMessage();
+    return taken;
 }
 
 void GameClient::deliver(ISvrNetEvent* sink, const MsgHead& head, const char* body) {

@@ -36,6 +36,10 @@ public:
     int sendMessage();
     int recvMsg();       // network thread
     int parseMessage();  // network thread
+    // network thread, or a caller driving the client without a socket: takes
+    // received bytes as a receive would and splits them. The count taken
+    // (what does not fit the receive buffer is left).
+    int feed(const char* data, int len);
     int recvMessage();   // network thread: recvMsg() then parseMessage()
 
     // any thread: closes a connected client; reports onNetClose unless quiet.
@@ -54,6 +58,7 @@ public:
 private:
     // Under m_lock: drops the connection, returns the sink to tell (or null).
     ISvrNetEvent* dropLocked(bool quiet);
+    int appendLocked(const char* data, int len);
     void deliver(ISvrNetEvent* sink, const MsgHead& head, const char* body);
 
     MyMutex m_lock;
