@@ -1,6 +1,7 @@
 #include "core/net/GameClient.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include <google/protobuf/message_lite.h>
 
@@ -235,6 +236,15 @@ void GameClient::registerMessage(int cmdId, google::protobuf::MessageLite* proto
     } else {
         m_prototypes.emplace(cmdId, prototype);
     }
+}
+
+bool GameClient::exchangePrototype(int cmdId, google::protobuf::MessageLite* parsed,
+                                   google::protobuf::MessageLite* replacement) {
+    auto it = m_prototypes.find(cmdId);
+    if (!parsed || !replacement || it == m_prototypes.end() || it->second != parsed) return false;
+    if (typeid(*parsed) != typeid(*replacement)) return false;
+    it->second = replacement;
+    return true;
 }
 
 void GameClient::relocation(const std::string& host, int port, int timeoutSeconds, ISvrNetEvent* sink) {

@@ -47,6 +47,12 @@ public:
 
     // Before the first connect attempt only; the client owns the prototype.
     void registerMessage(int cmdId, google::protobuf::MessageLite* prototype);
+    // network thread, inside onGameserverMsg: the sink keeps the parsed
+    // prototype and leaves replacement (an empty message of the same type,
+    // now owned by the client) in its place. False, nothing changed, when
+    // parsed is not the command's prototype.
+    bool exchangePrototype(int cmdId, google::protobuf::MessageLite* parsed,
+                           google::protobuf::MessageLite* replacement);
     void relocation(const std::string& host, int port, int timeoutSeconds, ISvrNetEvent* sink);
 
     bool isConnected() const;   // any thread
