@@ -237,13 +237,20 @@ bool UserDefault::save() {
     }
     std::string tmp = m_path + ".tmp";
     bool ok = false;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // The temp file of the last write is reused: overwritten from the start,
+    // then cut to size (cutting to zero first would make the file system
+    // flush it on close). The exchange leaves the old version as the next
+    // temp file; neither step starts disk I/O on this thread.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0) {
-        ok = writeAll(fd, reinterpret_cast<const char*>(mem), static_cast<size_t>(size));
+        ok = writeAll(fd, reinterpret_cast<const char*>(mem), static_cast<size_t>(size)) &&
+             ::ftruncate(fd, static_cast<off_t>(size)) == 0;
         ok = (::close(fd) == 0) && ok;
     }
     xmlFree(mem);
-    if (ok) ok = std::rename(tmp.c_str(), m_path.c_str()) == 0;
+    if (ok)
+        ok = ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE) == 0 ||
+             std::rename(tmp.c_str(), m_path.c_str()) == 0;
     if (!ok) {
         ENG_LOG_ERROR("user defaults: write of %s failed: errno %d", m_path.c_str(), errno);
         ::unlink(tmp.c_str());
