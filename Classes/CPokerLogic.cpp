@@ -34,6 +34,17 @@ RowValues valuesOf(const CPokerLogic& logic, const int row[], size_t n) {
     return r;
 }
 
+// Type of a three-card row from its ascending logic values.
+int threeType(const int v[3], bool oneSuit) {
+    int zeros = (v[0] == v[1]) + (v[1] == v[2]);
+    if (zeros == 2) return kRowThreeOfAKind;
+    if (zeros == 1) return kRowPair;
+    // Consecutive values, or A-2-3 with the Ace low; K-A-2 is no straight.
+    bool straight = (v[1] - v[0] == 1 && v[2] - v[1] == 1) || (v[0] == 2 && v[1] == 3 && v[2] == 14);
+    if (straight) return oneSuit ? kRowStraightFlush : kRowStraight;
+    return oneSuit ? kRowFlush : kRowHighCard;
+}
+
 }  // namespace
 
 CPokerLogic* CPokerLogic::Instance() {
@@ -95,16 +106,7 @@ int CPokerLogic::rowType(const int row[], size_t n) const {
     const int* v = r.v;
 
     if (n == 2) return v[0] == v[1] ? kRowPair : kRowHighCard;
-
-    int zeros = (v[0] == v[1]) + (v[1] == v[2]);
-    if (zeros == 2) return kRowThreeOfAKind;
-    if (zeros == 1) return kRowPair;
-
-    // Consecutive values, or A-2-3 with the Ace low; K-A-2 is no straight.
-    bool straight = (v[1] - v[0] == 1 && v[2] - v[1] == 1) || (v[0] == 2 && v[1] == 3 && v[2] == 14);
-    bool oneSuit = suitOf(row[0]) == suitOf(row[1]) && suitOf(row[1]) == suitOf(row[2]);
-    if (straight) return oneSuit ? kRowStraightFlush : kRowStraight;
-    return oneSuit ? kRowFlush : kRowHighCard;
+    return threeType(v, suitOf(row[0]) == suitOf(row[1]) && suitOf(row[1]) == suitOf(row[2]));
 }
 
 int CPokerLogic::check_poker(std::vector<int> row) const { return rowType(row.data(), row.size()); }
@@ -153,11 +155,18 @@ std::map<int, AllpockerType> CPokerLogic::searchPatterns(const std::vector<int>&
     Combo combos[56];  // C(8, 3)
     int counts[kRowThreeOfAKind + 1] = {};
     int n = static_cast<int>(hand.size()), m = 0;
+    int value[kMaxHandCards], suit[kMaxHandCards];
+    for (int i = 0; i < n; ++i) {
+        value[i] = GetCardLogicValue(static_cast<uint8_t>(hand[i] & 255));
+        suit[i] = suitOf(hand[i]);
+    }
     for (int i = 0; i < n; ++i) {
         for (int j = i + 1; j < n; ++j) {
             for (int k = j + 1; k < n; ++k) {
-                const int row[3] = {hand[i], hand[j], hand[k]};
-                int t = rowType(row, 3);
+                int a = value[i], b = value[j], c = value[k];
+                int lo = std::min(a, std::min(b, c)), hi = std::max(a, std::max(b, c));
+                const int sorted[3] = {lo, a + b + c - lo - hi, hi};
+                int t = threeType(sorted, suit[i] == suit[j] && suit[j] == suit[k]);
                 if (onlyType != 0 && t != onlyType) continue;
                 combos[m++] = Combo{uint8_t(i), uint8_t(j), uint8_t(k), uint8_t(t)};
                 ++counts[t];
@@ -174,12 +183,9 @@ std::map<int, AllpockerType> CPokerLogic::searchPatterns(const std::vector<int>&
         const Combo& x = combos[c];
         int a = hand[x.i], b = hand[x.j], d = hand[x.k];
         if (x.type == kRowPair) {
-            int va = GetCardLogicValue(static_cast<uint8_t>(a & 255));
-            int vb = GetCardLogicValue(static_cast<uint8_t>(b & 255));
-            int vd = GetCardLogicValue(static_cast<uint8_t>(d & 255));
-            if (va == vb)
+            if (value[x.i] == value[x.j])
                 lists[x.type]->push_back({a, b});
-            else if (va == vd)
+            else if (value[x.i] == value[x.k])
                 lists[x.type]->push_back({a, d});
             else
                 lists[x.type]->push_back({d, b});
