@@ -64,11 +64,11 @@ void GameServerState::delPlayers(int userId) {
     for (size_t i = static_cast<size_t>(at); i < players.size(); ++i) m_index[players[i].userid()] = i;
 }
 
-void GameServerState::addPlayers(const tutorial::Ans_TablePlayerInfo& info) {
+void GameServerState::addPlayers(tutorial::Ans_TablePlayerInfo info) {
     delPlayers(info.userid());
     if (m_index.size() != players.size()) reindex();
-    players.push_back(info);
-    m_index[info.userid()] = players.size() - 1;
+    m_index[info.userid()] = players.size();
+    players.push_back(std::move(info));
 }
 
 void GameServerState::clearPlayers() {

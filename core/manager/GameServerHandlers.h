@@ -32,7 +32,8 @@ struct GameServerState {
     // Removes the first entry with that user id.
     void delPlayers(int userId);
     // Replaces an entry with the same user id; the new one goes to the end.
-    void addPlayers(const tutorial::Ans_TablePlayerInfo& info);
+    // By value: the argument may be an entry of the list itself.
+    void addPlayers(tutorial::Ans_TablePlayerInfo info);
     void clearPlayers();
 
 private:

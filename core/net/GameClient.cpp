@@ -73,7 +73,12 @@ void GameClient::Run() {
     ISvrNetEvent* sink;
     {
         Lock lock(m_lock);
-        m_connecting = m_attemptPending;
+        if (m_attemptPending) {
+            // Replaced by a newer attempt while connecting: that one reports.
+            m_socket->Close();
+            return;
+        }
+        m_connecting = false;
         if (ok) {
             m_connected = true;
             m_state = 1;
@@ -95,7 +100,7 @@ int GameClient::sendMsg(const char* data, int len) {
 
 int GameClient::sendMessage() {
     Lock lock(m_lock);
-    if (!m_socket || !m_connected || m_state != 1) return -1;
+    if (!m_socket || !m_connected || m_connecting || m_state != 1) return -1;
     if (m_sendLen == 0) return 0;
     int sent = m_socket->Send(m_sendBuf, m_sendLen, 0);
     if (sent < 0) return -1;

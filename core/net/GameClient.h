@@ -26,13 +26,16 @@ public:
     // any thread: starts a connect attempt with empty buffers. False when no
     // thread could be started.
     bool onConnect();
-    void Run() override;  // connection thread
+    // connection thread: one attempt; an attempt that a newer one replaced
+    // while it was connecting ends unconnected and reports nothing.
+    void Run() override;
 
     // any thread: queues one framed packet; len, or -1 when it does not fit
     // or the connection is neither connected nor connecting.
     int sendMsg(const char* data, int len);
     // network thread: sends what the socket takes; the unsent tail stays.
-    // The count sent, -1 when not connected or on a send error.
+    // The count sent, -1 when not connected, while a connect attempt is
+    // under way, or on a send error.
     int sendMessage();
     int recvMsg();       // network thread
     int parseMessage();  // network thread

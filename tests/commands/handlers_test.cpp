@@ -278,6 +278,43 @@ TEST_F(Dispatch, PlayerLookupsMatchTheListThroughEnterAddChangeAndLeave) {
     EXPECT_NE(state.getPlayer(99), nullptr);
 }
 
+TEST_F(Dispatch, ReAddingAStoredEntryMovesThatEntry) {
+    tutorial::Ans_TablePlayerInfo a, b;
+    player(&a, 0, 11, "a");
+    player(&b, 1, 12, "b");
+    state.addPlayers(a);
+    state.addPlayers(b);
+    state.addPlayers(state.players[0]);  // refers into the list it changes
+    ASSERT_EQ(state.players.size(), 2u);
+    EXPECT_EQ(state.players[0].userid(), 12);
+    EXPECT_EQ(state.players[1].userid(), 11);
+    EXPECT_EQ(state.players[1].nickname(), "a");
+}
+
+TEST_F(Dispatch, GiftRepliesReachTheManagerBeforeTheTable) {
+    std::vector<std::string> order;
+    table.order = &order;
+    struct OrderSink : RecordingSink {
+        std::vector<std::string>* order;
+        void onQueryTimeGift(int, TimeGiftBQuery) override { order->push_back("manager:onQueryTimeGift"); }
+        void onGetTimeGift(int, TimeGiftGiving) override { order->push_back("manager:onGetTimeGift"); }
+    } manager;
+    manager.order = &order;
+    ReplyContext ctx{kServerId, 0, &manager, &table, &state};
+    tutorial::PlayTimeGiftBagGivingMsg giving;
+    giving.set_seconds(1);
+    giving.set_givingcoin(2);
+    giving.set_nextseconds(3);
+    giving.set_nextgiving(4);
+    tutorial::PlayTimeGiftBagQueryMsg query;
+    query.set_total(5);
+    query.set_passed(6);
+    ASSERT_TRUE(gscmd::dispatchReply(ctx, 117, giving));
+    ASSERT_TRUE(gscmd::dispatchReply(ctx, 118, query));
+    EXPECT_EQ(order, (std::vector<std::string>{"manager:onGetTimeGift", "table:onGetTimeGift(1,2,3,4)",
+                                               "manager:onQueryTimeGift", "table:onQueryTimeGift(5,6)"}));
+}
+
 // ---- 211: partial player changes ----
 
 class PlayerChange : public Dispatch {
