@@ -14,6 +14,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/SafeXml.h"
 
 namespace eng {
 namespace {
@@ -135,8 +136,7 @@ void UserDefault::load() {
     xmlDoc* doc = nullptr;
     xmlNode* root = nullptr;
     if (ok && !data.empty()) {
-        doc = xmlReadMemory(data.data(), static_cast<int>(data.size()), m_path.c_str(), nullptr,
-                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        doc = readXmlSafely(data.data(), data.size());
         if (doc) root = xmlDocGetRootElement(doc);
     }
     if (!root || xmlStrcmp(root->name, reinterpret_cast<const xmlChar*>(kRoot)) != 0) {

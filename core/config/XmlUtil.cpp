@@ -1,8 +1,5 @@
 #include "core/config/XmlUtil.h"
 
-#include <libxml/parser.h>
-#include <libxml/parserInternals.h>
-
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -11,39 +8,15 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/SafeXml.h"
 
 namespace xmlutil {
-
-namespace {
-
-void ignoreEntityDecl(void*, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {}
-void ignoreUnparsedEntityDecl(void*, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {}
-void ignoreExternalSubset(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
-
-}  // namespace
 
 void DocFree::operator()(xmlDoc* doc) const {
     if (doc) xmlFreeDoc(doc);
 }
 
-Doc parse(const char* data, size_t length) {
-    if (!data || length == 0 || length > static_cast<size_t>(INT_MAX)) return Doc();
-    xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(data, static_cast<int>(length));
-    if (!ctxt) return Doc();
-    xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    // This context's own handler table: no entity is ever declared, no
-    // external subset is read.
-    ctxt->sax->entityDecl = ignoreEntityDecl;
-    ctxt->sax->unparsedEntityDecl = ignoreUnparsedEntityDecl;
-    ctxt->sax->externalSubset = ignoreExternalSubset;
-    xmlParseDocument(ctxt);
-    Doc doc(ctxt->myDoc);
-    bool ok = ctxt->wellFormed != 0;
-    ctxt->myDoc = nullptr;
-    xmlFreeParserCtxt(ctxt);
-    if (!ok) doc.reset();
-    return doc;
-}
+Doc parse(const char* data, size_t length) { return Doc(eng::readXmlSafely(data, length)); }
 
 bool isElement(const xmlNode* node, const char* name) {
     return node && node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;

@@ -151,7 +151,10 @@ TEST_F(UserDefaultTest, DefaultsForMissingOrUnparsableValues) {
 
 TEST_F(UserDefaultTest, MalformedFileIsLoggedAndKeptAside) {
     const std::string path = eng::FileUtils::getInstance()->getWritablePath() + eng::UserDefault::fileName();
-    const std::string cases[] = {"<userDefault><entry key=\"a\">1</entr", "", "<other/>", std::string("\0\1\2", 3)};
+    const std::string cases[] = {"<userDefault><entry key=\"a\">1</entr", "", "<other/>", std::string("\0\1\2", 3),
+                                 // an entity of the file's own DTD is never expanded
+                                 "<!DOCTYPE userDefault [<!ENTITY e \"1\">]>"
+                                 "<userDefault><entry key=\"a\">&e;</entry></userDefault>"};
     for (const std::string& content : cases) {
         eng::UserDefault::destroyInstance();
         ::unlink((path + ".bad").c_str());
