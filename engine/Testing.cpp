@@ -10,6 +10,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/EditBox.h"
 #include "engine/MenuItem.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
@@ -118,6 +119,15 @@ TapResult tapNode(Node* node, int id) {
                                              : name + " is covered by " + cover);
     }
     touchUp(p, id);
+    return TapResult::ok();
+}
+
+TapResult typeInto(EditBox* box, const std::string& text) {
+    TapResult tapped = tapNode(box);
+    if (!tapped) return tapped;
+    if (!box->isEditing()) return TapResult::fail("the edit box did not start editing");
+    box->insertText(text);
+    box->closeInput();
     return TapResult::ok();
 }
 

@@ -12,6 +12,7 @@
 
 namespace eng {
 
+class EditBox;
 class MenuItem;
 class Node;
 class Scene;
@@ -70,6 +71,10 @@ private:
 TapResult tapNode(Node* node, int id = 0);
 // The centre of a node in world coordinates.
 Point centreOf(const Node* node);
+
+// Types into an edit box in place of an input method: taps it (tapNode's
+// rules), types the text (the box's limit applies) and presses return.
+TapResult typeInto(EditBox* box, const std::string& text);
 
 // The scene being shown: the running scene, or while a move-in transition
 // runs, the scene moving in. Null without a scene.
