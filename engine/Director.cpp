@@ -223,7 +223,8 @@ void Director::applyNextScene() {
             break;
         case OpKind::Pop: {
             if (m_scenes.size() <= 1) {
-                ENG_LOG_ERROR("popScene: the last scene is not popped");
+                // Already at the root: nothing to do for a pop to the root.
+                if (op.pops != kToRoot) ENG_LOG_ERROR("popScene: the last scene is not popped");
                 break;
             }
             const size_t above = m_scenes.size() - 1;

@@ -79,7 +79,7 @@ public:
     // Pops the top scene. The last scene is never popped: such a pop is
     // refused with a log line (two back presses in one frame leave one scene).
     void popScene();
-    // Pops every scene above the first one.
+    // Pops every scene above the first one (nothing when there is none).
     void popToRootScene();
     // Pops up to `count` scenes, never the first one. The scenes between the
     // top and the new running scene end (exit and cleanup) without entering

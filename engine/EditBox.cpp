@@ -16,7 +16,13 @@ EditBox::~EditBox() {
 }
 
 bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* background) {
-    if (!background || !Control::init()) return false;
+    if (!Control::init()) return false;
+    if (!background) {
+        // A background picture that did not load: the box works without it.
+        logPriority(LogPriority::Warn, "edit box without a background");
+        background = Scale9Sprite::create();
+        if (!background) return false;
+    }
     m_background = background;
     m_background->retain();
     m_background->setAnchorPoint(Point());

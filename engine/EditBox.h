@@ -32,7 +32,8 @@ public:
 
 class EditBox : public Control {
 public:
-    // Null without a background.
+    // Without a background (a picture that did not load) the box has an
+    // empty one (logged).
     static EditBox* create(const Size& size, Scale9Sprite* background);
     ~EditBox() override;
     bool initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* background);

@@ -90,11 +90,6 @@ bool isAncestorOf(const Node* a, const Node* n) {
         if (p == a) return true;
     return false;
 }
-// The delegate is the node, one of its ancestors or one of its descendants.
-bool inBranch(const Node* node, TouchDelegate* delegate) {
-    auto* n = dynamic_cast<const Node*>(delegate);
-    return n && (n == node || isAncestorOf(n, node) || isAncestorOf(node, n));
-}
 }  // namespace
 
 TapResult tapNode(Node* node, int id) {
@@ -107,13 +102,18 @@ TapResult tapNode(Node* node, int id) {
     TouchDispatcher* td = Director::getInstance()->getTouchDispatcher();
     if (!td->isDispatchEvents()) return TapResult::fail("touches are off (a scene transition runs)");
     touchDown(p, id);
-    bool mine = false;
+    // Taken by the node or its subtree; else by an ancestor (a layer that
+    // handles its children's touches), unless another branch swallowed it.
+    bool own = false;
+    bool ancestor = false;
     std::string cover;
     for (TouchDelegate* d : td->claimersOf(id)) {
-        if (inBranch(node, d)) mine = true;
-        else if (td->isSwallowing(d)) cover = className(dynamic_cast<Node*>(d));
+        auto* n = dynamic_cast<const Node*>(d);
+        if (n && (n == node || isAncestorOf(node, n))) own = true;
+        else if (n && isAncestorOf(n, node)) ancestor = true;
+        else if (td->isSwallowing(d)) cover = className(n);
     }
-    if (!cover.empty() || !mine) {
+    if (!own && (!cover.empty() || !ancestor)) {
         touchCancel(p, id);
         return TapResult::fail(cover.empty() ? "nothing of " + name + "'s branch took the touch"
                                              : name + " is covered by " + cover);

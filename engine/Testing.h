@@ -65,9 +65,9 @@ private:
 // Taps the centre of a node (in world coordinates). It fails, delivering
 // nothing (the touch is cancelled), when the node is null, not in the
 // running scene, hidden (itself or an ancestor), outside a scroll view's
-// visible area, covered (a touch delegate outside the node's own branch
-// swallowed the touch) or when no delegate of its branch (the node, its
-// ancestors or descendants) took the touch.
+// visible area, covered (neither the node nor a delegate inside it took the
+// touch, and a delegate of another branch swallowed it) or when no delegate
+// of its branch (the node, its ancestors or descendants) took the touch.
 TapResult tapNode(Node* node, int id = 0);
 // The centre of a node in world coordinates.
 Point centreOf(const Node* node);

@@ -154,12 +154,12 @@ TEST_F(CoreTest, PopSeveralAndPopToRootSkipTheScenesBetween) {
     et::frame();
     et::LogCapture cap;
     d->popScenes(5);
-    d->popToRootScene();  // nothing above the first scene: refused
+    d->popToRootScene();  // already at the root: nothing, quietly
     et::frame();
     EXPECT_EQ(d->getSceneCount(), 1u);
     EXPECT_EQ(static_cast<NamedScene*>(d->getRunningScene())->name, "a");
     EXPECT_TRUE(cap.contains("5 asked, 1 above the first scene"));
-    EXPECT_TRUE(cap.contains("the last scene is not popped"));
+    EXPECT_FALSE(cap.contains("the last scene is not popped"));
 }
 
 TEST_F(CoreTest, PushedOverSceneKeepsItsTimersPausedUntilPopped) {

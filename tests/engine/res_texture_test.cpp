@@ -1,6 +1,7 @@
 #include <thread>
 
 #include "engine/Animation.h"
+#include "engine/Clock.h"
 #include "engine/FrameAnimation.h"
 #include "engine/ActionInterval.h"
 #include "engine/Sprite.h"
@@ -119,6 +120,22 @@ TEST_F(TextureTest, AsyncLoadCallsBackOnTheMainThreadAlsoOnFailure) {
     EXPECT_EQ(w->getReferenceCount(), 1u) << "released after each callback";
     w->release();
     EXPECT_TRUE(destroyed);
+}
+
+TEST_F(TextureTest, PumpPictureLoadsDeliversEveryPendingLoad) {
+    putPng("p1.png", 8, 8);
+    putPng("p2.png", 4, 4);
+    runScene();
+    Waiter* w = Waiter::make();
+    auto* tc = eng::TextureCache::getInstance();
+    for (const char* f : {"p1.png", "p2.png", "missing.png"}) tc->addImageAsync(f, w, texture_selector(Waiter::onLoaded));
+    const int64_t before = eng::Clock::nowMicros();
+    ASSERT_TRUE(et::pumpPictureLoads(5.0));
+    EXPECT_EQ(w->results.size(), 3u);
+    EXPECT_EQ(tc->pendingAsync(), 0u);
+    EXPECT_EQ(eng::Clock::nowMicros(), before) << "the game clock stays";
+    EXPECT_TRUE(et::pumpPictureLoads(0.0)) << "nothing pending";
+    w->release();
 }
 
 TEST_F(TextureTest, CachedImageCallsBackInsideTheCall) {

@@ -152,6 +152,8 @@ TEST_F(CoreTest, EditBoxCountsCharactersNotBytes) {
     EXPECT_EQ(box->getText(), "\xF0\x9F\x98\x80\xFF");
     box->closeInput();
 
+    EXPECT_NE(EditBox::create(Size(10, 10), Scale9Sprite::create("missing.png")), nullptr);
+
     box->setVisible(false);
     EXPECT_FALSE(et::typeInto(box, "x"));
     box->setVisible(true);
