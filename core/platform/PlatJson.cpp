@@ -18,6 +18,7 @@ bool parseObject(const std::string& text, Json::Value& root) {
         Json::CharReaderBuilder builder;
         builder["collectComments"] = false;
         builder["stackLimit"] = 64;
+        builder["failIfExtra"] = true;
         std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
         std::string errors;
         if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) return false;
