@@ -46,7 +46,8 @@ std::string callArgument(const std::string& prefix) {
 class PlatformJvm : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(JvmHost::start(), nullptr);
+        // Every JNI call of the bridge checked by the JVM (a warning fails the test).
+        ASSERT_NE(JvmHost::start(JvmHost::standInJar(), {"-Xcheck:jni"}), nullptr);
         JavaPlatform::reset();
         plat = std::make_unique<GamePlatAndroid>();
         plat->addListener(&rec);
@@ -290,4 +291,35 @@ TEST_F(PlatformJvm, LibraryLoadRegistersTheNatives) {
     EXPECT_EQ(JNI_OnLoad(JvmHost::vm(), nullptr), JNI_VERSION_1_6);
     JavaPlatform::postEvent(7001, std::string("after load"));
     EXPECT_EQ(next().text, "after load");
+}
+
+namespace {
+// Live threads of the calling thread's group, as Java counts them.
+int javaThreadCount() {
+    eng::JniMethodInfo t;
+    if (!eng::JniHelper::getStaticMethodInfo(t, "java/lang/Thread", "activeCount", "()I")) return -1;
+    jint n = t.env->CallStaticIntMethod(t.classID, t.methodID);
+    if (eng::JniHelper::checkException(t.env, "activeCount")) n = -1;
+    t.env->DeleteLocalRef(t.classID);
+    return n;
+}
+}  // namespace
+
+TEST_F(PlatformJvm, NativeThreadIsAttachedOnceAndDetachedWhenItEnds) {
+    ASSERT_TRUE(JavaPlatform::awaitIdle(5000));
+    const int before = javaThreadCount();
+    int inside = -1;
+    bool sameEnv = false;
+    std::thread native([&] {
+        JNIEnv* first = eng::JniHelper::getEnv();
+        sameEnv = first != nullptr && eng::JniHelper::getEnv() == first;
+        inside = javaThreadCount();
+    });
+    native.join();
+    EXPECT_TRUE(sameEnv);
+    EXPECT_EQ(inside, before + 1);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (javaThreadCount() > before && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_LE(javaThreadCount(), before);
 }
