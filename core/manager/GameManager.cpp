@@ -10,7 +10,7 @@ GameManager::GameManager() {}
 // The server manager, declared after the table and the queues, is destroyed
 // first: it stops the network thread and every connect attempt, so nothing
 // pushes into the queues once they go.
-GameManager::~GameManager() {}
+GameManager::~GameManager() { releaseWebRequests(); }
 
 void GameManager::regGame(IGame* game) { m_table.regGame(game); }
 
