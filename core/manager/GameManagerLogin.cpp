@@ -171,7 +171,9 @@ void GameManager::onLoginRet(int /*param*/, int serverId, LoginRet ret) {
     m_loginRet = ret;
     eng::log("login retcode:%d", ret.ret);
     if (!g_pGameConfig) {
+        // Nothing can follow the login: the screens hear of it.
         eng::log("error:the game config is null");
+        fireEvent(serverId, EVENT_CONFIG_ERROR);
         return;
     }
     if (ret.ret != 0) {

@@ -61,6 +61,23 @@ TEST_F(Flow, RefusedLoginOpensNothing) {
     EXPECT_EQ(m_heard.ids(), (std::vector<int>{EVENT_LOGIN_RESULT}));
 }
 
+// A login reply that finds no configuration: no opening requests, and
+// event 121 instead of silence.
+TEST_F(Flow, LoginReplyWithoutAConfiguration) {
+    gspeer::GsPeer peer;
+    recommend({{1, {7}}});
+    configure("<regions><region senceid=\"1\"/></regions><servers>" + shardXml(7, peer.port()) + "</servers>");
+    login(account());
+    ASSERT_TRUE(awaitClient(peer));
+    ASSERT_TRUE(awaitPacket(peer, 100));
+    g_pGameConfig = nullptr;
+    ASSERT_TRUE(peer.send(loginReply(0)));
+    ASSERT_TRUE(pumpUntil([&] { return !m_heard.events.empty(); }));
+    EXPECT_EQ(m_heard.ids(), (std::vector<int>{EVENT_CONFIG_ERROR}));
+    gspeer::Packet p;
+    EXPECT_FALSE(nextPacket(peer, p, 300)) << p.cmdId;
+}
+
 TEST_F(Flow, NoConfiguredServer) {
     configure("<regions/>");
     login(account());
