@@ -1,6 +1,7 @@
 #include "core/manager/Table.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "Game.pb.h"
 #include "core/manager/GameServer.h"
@@ -154,10 +155,10 @@ bool Table::getPlayerInfo(int userId, PlayerInfo& out) {
 int Table::getViewSeatId(int seatId) {
     if (m_seatCount <= 0) return seatId;
     if (seatId < 0 || seatId >= m_seatCount) return -1;
-    // Wide: the own seat is the server's value and may be any int.
-    long long view = (static_cast<long long>(seatId) + m_seatCount - m_selfSeat) % m_seatCount;
-    // An own seat beyond the table's seats gives no usable view.
-    return view < 0 ? -1 : static_cast<int>(view);
+    // A looker (-1) sees the seats shifted by one; any other own seat outside
+    // the table gives no view at all.
+    if (m_selfSeat < -1 || m_selfSeat >= m_seatCount) return -1;
+    return static_cast<int>((static_cast<long long>(seatId) + m_seatCount - m_selfSeat) % m_seatCount);
 }
 
 void Table::setTableCount(int seats) { m_seatCount = seats; }
@@ -316,7 +317,8 @@ void Table::reportGiftState(int total, int passed) {
     if (total <= 0)
         m_pGame->onTimeGiftOver();
     else
-        m_pGame->onStartTimeGift(true, static_cast<int>(std::max<long long>(static_cast<long long>(total) - passed, 0)));
+        m_pGame->onStartTimeGift(true, static_cast<int>(std::min<long long>(
+                                           std::max<long long>(static_cast<long long>(total) - passed, 0), INT_MAX)));
 }
 
 void Table::onGameStart(int /*serverId*/) {

@@ -26,16 +26,23 @@ public:
     // any thread: starts a connect attempt with empty buffers. False when no
     // thread could be started.
     bool onConnect();
-    void Run() override;  // connection thread
+    // connection thread: one attempt; an attempt that a newer one replaced
+    // while it was connecting ends unconnected and reports nothing.
+    void Run() override;
 
     // any thread: queues one framed packet; len, or -1 when it does not fit
     // or the connection is neither connected nor connecting.
     int sendMsg(const char* data, int len);
     // network thread: sends what the socket takes; the unsent tail stays.
-    // The count sent, -1 when not connected or on a send error.
+    // The count sent, -1 when not connected, while a connect attempt is
+    // under way, or on a send error.
     int sendMessage();
     int recvMsg();       // network thread
     int parseMessage();  // network thread
+    // network thread, or a caller driving the client without a socket: takes
+    // received bytes as a receive would and splits them. The count taken
+    // (what does not fit the receive buffer is left).
+    int feed(const char* data, int len);
     int recvMessage();   // network thread: recvMsg() then parseMessage()
 
     // any thread: closes a connected client; reports onNetClose unless quiet.
@@ -43,6 +50,12 @@ public:
 
     // Before the first connect attempt only; the client owns the prototype.
     void registerMessage(int cmdId, google::protobuf::MessageLite* prototype);
+    // network thread, inside onGameserverMsg: the sink keeps the parsed
+    // prototype and leaves replacement (an empty message of the same type,
+    // now owned by the client) in its place. False, nothing changed, when
+    // parsed is not the command's prototype.
+    bool exchangePrototype(int cmdId, google::protobuf::MessageLite* parsed,
+                           google::protobuf::MessageLite* replacement);
     void relocation(const std::string& host, int port, int timeoutSeconds, ISvrNetEvent* sink);
 
     bool isConnected() const;   // any thread
@@ -54,6 +67,7 @@ public:
 private:
     // Under m_lock: drops the connection, returns the sink to tell (or null).
     ISvrNetEvent* dropLocked(bool quiet);
+    int appendLocked(const char* data, int len);
     void deliver(ISvrNetEvent* sink, const MsgHead& head, const char* body);
 
     MyMutex m_lock;

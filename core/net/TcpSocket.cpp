@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
@@ -12,16 +13,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
 #include "engine/Log.h"
 
 namespace {
 const int kConnectSliceMs = 20;
 
-bool resolve(const std::string& host, int port, sockaddr_in& out) {
-    std::memset(&out, 0, sizeof(out));
-    out.sin_family = AF_INET;
-    out.sin_port = htons(static_cast<uint16_t>(port));
-    if (inet_pton(AF_INET, host.c_str(), &out.sin_addr) == 1) return true;
+bool systemLookup(const std::string& host, uint32_t* addr) {
     addrinfo hints;
     std::memset(&hints, 0, sizeof(hints));
     hints.ai_family = AF_INET;
@@ -32,13 +34,56 @@ bool resolve(const std::string& host, int port, sockaddr_in& out) {
         eng::log("resolve %s failed: %s", host.c_str(), gai_strerror(rc));
         return false;
     }
-    out.sin_addr = reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr;
+    *addr = reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr.s_addr;
     freeaddrinfo(res);
     return true;
 }
+
+std::atomic<TcpSocket::NameLookup> g_lookup{&systemLookup};
+
+// The result slot of one lookup, shared by the lookup thread and the waiter.
+struct LookupSlot {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool ok = false;
+    uint32_t addr = 0;
+};
 }  // namespace
 
 TcpSocket::~TcpSocket() { Close(); }
+
+void TcpSocket::setNameLookup(NameLookup lookup) { g_lookup.store(lookup ? lookup : &systemLookup); }
+
+bool TcpSocket::lookUp(const std::string& host, uint32_t* addr, std::chrono::steady_clock::time_point deadline) {
+    auto slot = std::make_shared<LookupSlot>();
+    NameLookup lookup = g_lookup.load();
+    try {
+        // lookup thread: fills the slot; whoever lets go of it last frees it
+        std::thread([slot, host, lookup] {
+            uint32_t found = 0;
+            bool ok = lookup(host, &found);
+            std::lock_guard<std::mutex> lock(slot->mutex);
+            slot->finished = true;
+            slot->ok = ok;
+            slot->addr = found;
+            slot->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        eng::log("resolve %s: no thread", host.c_str());
+        return false;
+    }
+    std::unique_lock<std::mutex> lock(slot->mutex);
+    while (!slot->finished) {
+        if (m_abort.load() || std::chrono::steady_clock::now() >= deadline) {
+            eng::log("resolve %s given up", host.c_str());
+            return false;
+        }
+        slot->done.wait_for(lock, std::chrono::milliseconds(kConnectSliceMs));
+    }
+    *addr = slot->addr;
+    return slot->ok;
+}
 
 bool TcpSocket::Init() { return true; }
 
@@ -56,11 +101,15 @@ bool TcpSocket::Create(int af, int type, int protocol) {
 
 bool TcpSocket::Connect(const std::string& host, int port, int timeoutSeconds) {
     if (m_fd < 0 || port <= 0 || port > 65535) return false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     sockaddr_in addr;
-    if (!resolve(host, port, addr)) return false;
+    std::memset(&addr, 0, sizeof(addr));
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    if (inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1 && !lookUp(host, &addr.sin_addr.s_addr, deadline))
+        return false;
     if (::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0) return true;
     if (errno != EINPROGRESS && errno != EINTR) return false;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     while (!m_abort.load()) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                         deadline - std::chrono::steady_clock::now()).count();

@@ -1,7 +1,10 @@
 #pragma once
 // IPv4 stream socket over BSD sockets. Receive and send never block; the
-// connect waits at most its time-out and can be aborted from another thread.
+// connect, name lookup included, waits at most its time-out and can be
+// aborted from another thread.
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <string>
 
 class TcpSocket {
@@ -30,7 +33,15 @@ public:
     // any thread: makes a running Connect give up within a few milliseconds.
     void abortConnect() { m_abort.store(true); }
 
+    // Resolves a host name to an IPv4 address in network order. It runs on a
+    // thread of its own, so an aborted Connect does not wait for it.
+    using NameLookup = bool (*)(const std::string& host, uint32_t* addr);
+    // Replaces the system's lookup (null restores it); for tests.
+    static void setNameLookup(NameLookup lookup);
+
 private:
+    bool lookUp(const std::string& host, uint32_t* addr, std::chrono::steady_clock::time_point deadline);
+
     int m_fd = -1;
     std::atomic<bool> m_abort{false};
 };

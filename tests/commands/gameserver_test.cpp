@@ -11,6 +11,7 @@
 
 #include "core/manager/GameServer.h"
 #include "core/manager/Table.h"
+#include "core/net/GameClient.h"
 #include "tests/commands/CommandRows.h"
 #include "tests/commands/Recorders.h"
 #include "tests/peers/GsPeer.h"
@@ -246,6 +247,93 @@ TEST_F(Connected, TableRequestsCarryTheEnteredTable) {
     EXPECT_EQ(p[5].cmdId, 221);
     std::string minusOne = bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01});
     EXPECT_EQ(p[5].body, bytes({0x08, 0x03, 0x10, 0x03, 0x18}) + minusOne + bytes({0x20}) + minusOne);
+
+    ASSERT_EQ(proxy.reqStandup(), 1);
+    ASSERT_EQ(proxy.reqLeaveTable(), 1);
+    ASSERT_EQ(proxy.reqTrustee(true), 1);
+    ASSERT_EQ(proxy.reqGameTask(), 1);
+    ASSERT_EQ(proxy.reqGetTimeGift(), 1);
+    ASSERT_EQ(proxy.reqTimeGift(), 1);
+    ASSERT_EQ(proxy.reqCardTask(), 1);
+    p = sent(7);
+    ASSERT_EQ(p.size(), 7u);
+    const std::string roomAndTable = bytes({0x08, 0x05, 0x10, 0x06});
+    const std::string optionZero = bytes({0x08, 0x00});
+    struct Want {
+        int cmdId, bodyFlag;
+        std::string body;
+    } want[] = {{204, 2, roomAndTable},          {207, 2, roomAndTable}, {217, 2, roomAndTable + bytes({0x18, 0x01})},
+                {115, 2, optionZero},            {117, 2, optionZero},   {118, 2, optionZero},
+                {123, 1, ""}};
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(p[i].cmdId, want[i].cmdId) << i;
+        EXPECT_EQ(p[i].param, 0) << i;
+        EXPECT_EQ(p[i].bodyFlag, want[i].bodyFlag) << i;
+        EXPECT_EQ(p[i].body, want[i].body) << i;
+    }
+}
+
+TEST_F(Connected, HandEndAndAGiftPayoutAskForTheGiftState) {
+    Table proxy;
+    proxy.setUserId(11);
+    proxy.setGameServer(server.get());
+    server->setTableEvent(&proxy);
+    tutorial::EmptyBody empty;
+    empty.set_option(0);
+    tutorial::PlayTimeGiftBagGivingMsg giving;
+    giving.set_seconds(60);
+    giving.set_givingcoin(10);
+    giving.set_nextseconds(120);
+    giving.set_nextgiving(20);
+    for (const std::string& reply :
+         {gspeer::frame(305, 0, empty.SerializeAsString()), gspeer::frame(117, 0, giving.SerializeAsString())}) {
+        sink.calls.clear();
+        ASSERT_TRUE(peer.send(reply));
+        ASSERT_TRUE(waitUntil([&] {
+            server->parseBufferMessage();
+            server->onServerUpdate();
+            return server->queuedCount() == 0 && server->getClient()->getSendCount() > 0;
+        }));
+        std::vector<gspeer::Packet> p = sent(1);
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(p[0].cmdId, 118);
+        EXPECT_EQ(p[0].param, 0);
+        EXPECT_EQ(p[0].body, bytes({0x08, 0x00}));
+    }
+}
+
+// Captures each dispatched reply as its serialised bytes.
+class CapturingServer : public GameServer {
+public:
+    using GameServer::GameServer;
+    std::vector<std::string> seen;
+
+protected:
+    void parseMessage(const MsgHead&, google::protobuf::MessageLite* message) override {
+        seen.push_back(message ? message->SerializeAsString() : std::string("null"));
+    }
+};
+
+TEST(ReceivedReplies, EachQueuedMessageIsTheOneThatArrived) {
+    gspeer::GsPeer peer;  // never answers: the bytes come in through feed
+    CapturingServer server(kServerId, 3, "127.0.0.1", peer.port(), false, nullptr);
+    tutorial::Ans_Pro_OnEnterTable full = enterTable(4);
+    player(full.add_players(), 0, 11, "al");
+    tutorial::Ans_Pro_OnEnterTable bare = enterTable(5);  // no player of the one before may stay
+    tutorial::Ans_Pro_OnEnterTable third = enterTable(6);
+    player(third.add_lookers(), -1, 12, "bo");
+    std::vector<std::string> bodies = {full.SerializeAsString(), bare.SerializeAsString(), third.SerializeAsString()};
+    std::string stream;
+    for (const std::string& b : bodies) stream += gspeer::frame(200, 0, b);
+    ASSERT_EQ(server.getClient()->feed(stream.data(), static_cast<int>(stream.size())),
+              static_cast<int>(stream.size()));
+    // Two more after the first were delivered: the queued ones stay as they were.
+    std::string later = gspeer::frame(200, 0, bare.SerializeAsString());
+    server.onServerUpdate();
+    ASSERT_EQ(server.getClient()->feed(later.data(), static_cast<int>(later.size())), static_cast<int>(later.size()));
+    bodies.push_back(bare.SerializeAsString());
+    while (server.queuedCount() > 0) server.onServerUpdate();
+    EXPECT_EQ(server.seen, bodies);
 }
 
 }  // namespace

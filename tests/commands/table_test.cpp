@@ -207,14 +207,12 @@ TEST_F(TableTest, ViewSeatsOfALookerAndWithoutASeatCount) {
     EXPECT_EQ(table.getViewIdByUserid(23), -1);  // lookers have no view seat
     EXPECT_EQ(table.getViewIdByUserid(99), -1);
 
-    // Whatever own seat the server sends, the view stays in range.
-    for (int own : {INT_MIN, -7, INT_MAX}) {
+    // An own seat outside the table, other than a looker's, gives no view:
+    // nobody else may land on the own place.
+    for (int own : {INT_MIN, -7, -2, 4, 5, INT_MAX}) {
         PlayerInfo odd = P(own, kSelf);
         table.onPlayerEnter(9, &odd);
-        for (int seat = 0; seat < 4; ++seat) {
-            int view = table.getViewSeatId(seat);
-            EXPECT_TRUE(view >= -1 && view < 4) << own << " " << seat << " " << view;
-        }
+        for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(table.getViewSeatId(seat), -1) << own << " " << seat;
     }
 }
 
@@ -257,9 +255,11 @@ TEST_F(TableTest, GiftCountdownFollowsTheHand) {
     table.onQueryTimeGift(q);
     q = {600, 100};
     table.onQueryTimeGift(q);
+    q = {INT_MAX, INT_MIN};  // the difference does not fit an int
+    table.onQueryTimeGift(q);
     q = {0, 0};
     table.onQueryTimeGift(q);
-    EXPECT_EQ(game.calls, (std::vector<std::string>{"gift(1,0)", "gift(1,500)", "giftOver"}));
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"gift(1,0)", "gift(1,500)", "gift(1,2147483647)", "giftOver"}));
     game.calls.clear();
 
     table.onGameEnd(9);

@@ -2,6 +2,8 @@
 // scripted peer on loopback.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -10,6 +12,7 @@
 #include "core/net/GameClient.h"
 #include "core/net/HeartBeat.h"
 #include "core/net/MsgHead.h"
+#include "core/net/TcpSocket.h"
 #include "tests/net/NetSink.h"
 #include "tests/peers/GsPeer.h"
 
@@ -416,6 +419,62 @@ TEST(ClientConnect, HangingConnectTimesOutAndTeardownDoesNotWait) {
     }
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took, std::chrono::seconds(2));
+}
+
+// A name lookup held until the test lets it go (at most 10 s).
+std::atomic<bool> g_lookupHeld{false};
+std::atomic<int> g_lookupsBegun{0};
+std::atomic<int> g_lookupsDone{0};
+
+bool testLookup(const std::string&, uint32_t* addr) {
+    ++g_lookupsBegun;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (g_lookupHeld.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    *addr = htonl(INADDR_LOOPBACK);
+    ++g_lookupsDone;
+    return true;
+}
+
+bool waitCount(const std::atomic<int>& n, int want) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (n.load() < want && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return n.load() >= want;
+}
+
+TEST(ClientConnect, HostNameLookupNeitherHoldsUpTeardownNorOutlastsTheTimeOut) {
+    TcpSocket::setNameLookup(&testLookup);
+    gspeer::GsPeer peer;
+    {
+        RecordingNetSink sink;
+        GameClient client("gs.test", peer.port(), 2, &sink);  // looked up at once
+        ASSERT_TRUE(client.onConnect());
+        ASSERT_TRUE(sink.waitFor("connect"));
+        EXPECT_TRUE(sink.events()[0].ok);
+        EXPECT_TRUE(peer.acceptClient());
+    }
+    g_lookupHeld = true;
+    int begun = g_lookupsBegun.load();
+    auto start = std::chrono::steady_clock::now();
+    {
+        RecordingNetSink sink;
+        GameClient client("gs.test", peer.port(), 1, &sink);
+        ASSERT_TRUE(client.onConnect());
+        ASSERT_TRUE(sink.waitFor("connect", 1, 5000));
+        EXPECT_FALSE(sink.events()[0].ok);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    {
+        GameClient client("gs.test", peer.port(), 15, nullptr);
+        ASSERT_TRUE(client.onConnect());
+        ASSERT_TRUE(waitCount(g_lookupsBegun, begun + 2));
+        start = std::chrono::steady_clock::now();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    g_lookupHeld = false;
+    EXPECT_TRUE(waitCount(g_lookupsDone, begun + 2));
+    TcpSocket::setNameLookup(nullptr);
 }
 
 }  // namespace

@@ -561,3 +561,57 @@ TEST_F(ServerTest, HeartbeatFollowsTheConnectionNotALateConnectReport) {
     for (int tick = 0; tick < 260; ++tick) mgr->loopGameServer();
     EXPECT_EQ(0, sink.count("close"));
 }
+
+TEST(ServerConnect, ARequestQueuedBeforeTheConnectGoesOutWithTheFirstTick) {
+    gspeer::GsPeer peer;
+    peer.holdConnects();
+    RecordingServerSink sink;
+    GameServerManager mgr;
+    mgr.addGameServer(2, 1, "127.0.0.1", peer.port(), true, &sink);
+    GameServer* server = mgr.getGameServer(2, 1);
+    ASSERT_EQ(1, server->sendMsg(9, 130, MSG_BODY_EMPTY, ""));
+    mgr.loopGameServer();  // nothing to send yet
+    peer.releaseConnects();
+    ASSERT_TRUE(sink.waitFor("connect"));
+    ASSERT_TRUE(sink.heard()[0].ok);
+    ASSERT_TRUE(peer.acceptClient());
+    mgr.loopGameServer();
+    gspeer::Packet p;
+    ASSERT_TRUE(peer.readPacket(p, 2000));
+    EXPECT_EQ(130, p.cmdId);
+    EXPECT_EQ(9, p.param);
+}
+
+TEST(ServerConnect, AnAttemptReplacedWhileConnectingStaysSilentWhenItSucceeds) {
+    gspeer::GsPeer late, second;
+    late.holdConnects();
+    RecordingServerSink sink;
+    GameServerManager mgr;
+    std::atomic<int> logins{0};
+    // The login goes out from the connection thread; a network tick follows
+    // it at once, so anything a wrongly live connection has queued leaves.
+    sink.onConnectHook = [&](int serverId, bool ok) {
+        if (!ok) return;
+        ++logins;
+        mgr.getGameServer(serverId, 1)->sendMsg(0, 100, MSG_BODY_EMPTY, "");
+        mgr.loopGameServer();
+    };
+    mgr.addGameServer(2, 1, "127.0.0.1", late.port(), true, &sink);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the first attempt is connecting
+    mgr.addGameServer(2, 1, "127.0.0.1", second.port(), true, &sink);
+    ASSERT_EQ(1, mgr.getGameServer(2, 1)->sendMsg(0, 131, MSG_BODY_EMPTY, ""));
+    late.releaseConnects();
+
+    ASSERT_TRUE(late.acceptClient(4000));  // the first attempt got through
+    EXPECT_TRUE(late.waitClientClosed(2000));
+    EXPECT_EQ("", late.readBytes(1, 0));
+    ASSERT_TRUE(second.acceptClient());
+    ASSERT_TRUE(sink.waitFor("connect"));
+    std::vector<int> cmds;
+    gspeer::Packet p;
+    while (second.readPacket(p, 300)) cmds.push_back(p.cmdId);
+    EXPECT_EQ((std::vector<int>{131, 100}), cmds);
+    EXPECT_EQ(1, sink.count("connect"));
+    EXPECT_TRUE(sink.heard()[0].ok);
+    EXPECT_EQ(1, logins.load());
+}

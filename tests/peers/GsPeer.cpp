@@ -46,6 +46,18 @@ int listenLoopback(int backlog, int* portOut) {
     return fd;
 }
 
+// A non-blocking connect under way to a loopback port.
+int connectLoopback(int port) {
+    sockaddr_in addr;
+    std::memset(&addr, 0, sizeof(addr));
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    return fd;
+}
+
 int64_t nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -94,6 +106,7 @@ std::vector<Packet> split(std::string& stream) {
 GsPeer::GsPeer() { m_listen = listenLoopback(8, &m_port); }
 
 GsPeer::~GsPeer() {
+    for (int fd : m_fillers) ::close(fd);
     if (m_thread.joinable()) m_thread.join();
     if (m_client >= 0) ::close(m_client);
     if (m_listen >= 0) ::close(m_listen);
@@ -194,6 +207,30 @@ void GsPeer::resetClient() {
     m_client = -1;
 }
 
+void GsPeer::holdConnects() {
+    ::listen(m_listen, 0);
+    for (int i = 0; i < 8; ++i) {
+        int fd = connectLoopback(m_port);
+        m_fillers.push_back(fd);
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, 200) == 0) break;  // the queue is full
+    }
+}
+
+void GsPeer::releaseConnects() {
+    // The fillers go first, so none of them takes the room made below.
+    for (int fd : m_fillers) ::close(fd);
+    m_fillers.clear();
+    for (;;) {
+        pollfd p{m_listen, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0) break;
+        int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) break;
+        ::close(fd);
+    }
+    ::listen(m_listen, 8);
+}
+
 void GsPeer::runScript(std::vector<Step> steps) {
     m_thread = std::thread([this, steps] {
         bool ok = acceptClient(10000);
@@ -231,15 +268,9 @@ std::vector<Packet> GsPeer::received() const {
 
 BlackHole::BlackHole() {
     m_listen = listenLoopback(0, &m_port);
-    sockaddr_in addr;
-    std::memset(&addr, 0, sizeof(addr));
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(m_port));
     // Fill the accept queue; once connects stop completing, SYNs are dropped.
     for (int i = 0; i < 8; ++i) {
-        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+        int fd = connectLoopback(m_port);
         m_fillers.push_back(fd);
         pollfd p{fd, POLLOUT, 0};
         if (::poll(&p, 1, 200) == 0) break;

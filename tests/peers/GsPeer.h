@@ -58,6 +58,12 @@ public:
     void closeClient();  // orderly shutdown
     void resetClient();  // abrupt close (RST)
 
+    // Connects to this peer hang (their SYNs are dropped) until released;
+    // a connect under way then completes with its next SYN, about a second
+    // after it began.
+    void holdConnects();
+    void releaseConnects();
+
     // Runs the steps on a thread of its own after accepting one client.
     void runScript(std::vector<Step> steps);
     // Joins the script; true when every step succeeded in time.
@@ -75,6 +81,7 @@ private:
     bool m_scriptOk = false;
     mutable std::mutex m_mutex;
     std::vector<Packet> m_received;
+    std::vector<int> m_fillers;  // client sides filling the accept queue
 };
 
 // A listener whose accept queue is full: a connect to it hangs until the

@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Writes the app package's placeholder pictures: flat-colour PNG files of
+the sizes the screens rely on, under res/. Run again after changing the list;
+existing files are rewritten."""
+import os
+import struct
+import sys
+import zlib
+
+# path under res/, width, height, RGBA colour
+PICTURES = [
+    ("Hall/common/game_bg.png", 960, 576, (24, 60, 40, 255)),
+    ("Hall/login/login.png", 960, 576, (30, 50, 90, 255)),
+    ("Hall/table/table.png", 960, 576, (40, 80, 50, 255)),
+    ("Hall/ranklist/rank_list.png", 960, 576, (60, 40, 30, 255)),
+    ("Hall/selfinfo/self_info.png", 960, 576, (50, 50, 70, 255)),
+    ("Hall/shop/shop.png", 960, 576, (70, 50, 20, 255)),
+    ("Hall/freecoin/free_coin.png", 960, 576, (80, 70, 20, 255)),
+    ("game/game_game.png", 960, 576, (20, 90, 60, 255)),
+]
+
+
+def chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def png(width, height, rgba):
+    row = b"\x00" + bytes(rgba) * width
+    raw = row * height
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "res")
+    if len(sys.argv) > 1:
+        root = sys.argv[1]
+    for path, w, h, colour in PICTURES:
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(png(w, h, colour))
+    print("wrote %d pictures under %s" % (len(PICTURES), os.path.normpath(root)))
+
+
+if __name__ == "__main__":
+    main()
