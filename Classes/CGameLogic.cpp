@@ -372,7 +372,7 @@ void CGameLogic::showPlayerAction(const PlayerGeneralAction& action) {
 // ---- game commands ----
 
 void CGameLogic::onParseGameMessage(const GameMsg& msg) {
-    eng::log("parse message cmdId:%d", msg.cmd);
+    eng::logPriority(eng::LogPriority::Debug, "parse message cmdId:%d", msg.cmd);
     if (msg.local) {
         if (msg.cmd == kCmdHandStart) handStart();
         return;
