@@ -27,7 +27,6 @@
 #include "engine/TaskQueue.h"
 #include "engine/TestingRes.h"
 #include "engine/TextureCache.h"
-#include "engine/Transition.h"
 
 namespace et = eng::testing;
 
@@ -107,10 +106,8 @@ protected:
     }
     // The class name of the screen shown (inside a transition too), or "".
     static std::string shown() {
-        eng::Scene* s = eng::Director::getInstance()->getRunningScene();
-        if (auto* t = dynamic_cast<eng::TransitionScene*>(s)) s = t->getInScene();
-        if (!s || s->getChildren().empty()) return "";
-        return et::className(s->getChildren().front());
+        eng::Node* screen = et::shownScreen();
+        return screen ? et::className(screen) : "";
     }
     static bool showsScreen(const std::string& cls) {
         return pumpUntil([&] { return shown() == cls; });

@@ -98,8 +98,7 @@ TEST_F(AppTest, AChangeToAScreenNotBuiltYetIsRefusedWithALogLine) {
     for (int id : {3, 7}) {
         et::LogCapture log;
         SceneControl::instance()->changeScene({SCENE_REPLACE, id, ACTION_NONE});
-        pumpUntil([] { return eng::TextureCache::getInstance()->pendingAsync() == 0; });
-        et::frame();
+        et::pumpPictureLoads();
         EXPECT_EQ(log.contains("scene 3 has no screen yet"), id == 3);
         EXPECT_EQ(SceneControl::instance()->getCurrentLayer(), 0);
         EXPECT_EQ(shown(), "InitLayer");
