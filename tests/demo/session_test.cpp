@@ -172,6 +172,14 @@ TEST(Session, ServiceThatCannotStartStopsTheCommand) {
         EXPECT_LT(run.seconds, 20);
         expectNothingLeft(run);
     }
+    // A data folder without the configuration.
+    char dir[] = "/tmp/demo_data_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    SessionRun run = runSession({"--server-only", "--web-data", dir});
+    rmdir(dir);
+    EXPECT_NE(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("the demo web data is missing"), std::string::npos) << run.out;
+    expectNothingLeft(run);
 }
 
 TEST(Session, WithoutTheClientHostTheCommandSaysSoAndFails) {
