@@ -1,6 +1,7 @@
 #include "Classes/CGameLogic.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "Classes/CPokerLogic.h"
 #include "core/config/GameInfoSave.h"
@@ -19,6 +20,8 @@ PlayerInfo emptyPlayer() {
 bool isTableSeat(int seat) { return seat >= 0 && seat <= 3; }
 
 const int kSecondsPerDay = 86400;
+
+int clampToInt(long long v) { return static_cast<int>(std::min<long long>(std::max<long long>(v, INT_MIN), INT_MAX)); }
 const size_t kHandSize = 8;
 
 }  // namespace
@@ -93,7 +96,7 @@ bool CGameLogic::changeMeCoin(int delta) {
     Lock lock(m_mutex);
     for (PlayerInfo& p : m_players) {
         if (p.userId == m_nMeUserID) {
-            p.coin += delta;
+            p.coin = clampToInt(static_cast<long long>(p.coin) + delta);
             return true;
         }
     }
@@ -119,10 +122,11 @@ int CGameLogic::getMySeatid() {
 
 int CGameLogic::SwitchViewSeatId(int seat) {
     if (!isTableSeat(seat)) return -1;
-    int view = (seat - getMySeatid() + 4) % 4;
+    // Wide: the own seat may be any value the server sent.
+    long long view = (static_cast<long long>(seat) - getMySeatid() + 4) % 4;
     // An own seat outside the table (watching) still gives a view in 0 to 3.
     if (view < 0) view += 4;
-    return view;
+    return static_cast<int>(view);
 }
 
 std::vector<std::string> CGameLogic::getChatRecord() {
@@ -203,6 +207,7 @@ void CGameLogic::onActionResult(int action, int retCode, const std::string& /*re
     me.userId = m_nMeUserID;
     switch (action) {
     case TABLE_ACTION_SITDOWN:
+        me.seatId = getMySeatid();  // the remembered seat while not in the list
         queueAction(kPlayerSitDown, me);
         break;
     case TABLE_ACTION_STANDUP:
@@ -367,7 +372,7 @@ void CGameLogic::showPlayerAction(const PlayerGeneralAction& action) {
 // ---- game commands ----
 
 void CGameLogic::onParseGameMessage(const GameMsg& msg) {
-    eng::log("parse message cmdId:%d", msg.cmd);
+    eng::logPriority(eng::LogPriority::Debug, "parse message cmdId:%d", msg.cmd);
     if (msg.local) {
         if (msg.cmd == kCmdHandStart) handStart();
         return;
@@ -399,8 +404,9 @@ void CGameLogic::handStart() {
     int count = save->getIntegerForKey("game_num", 0);
     int day = static_cast<int>(gettime() / kSecondsPerDay);
     int last = save->getIntegerForKey("play_game_time", 0);
-    if (day - last <= 0) {
-        ++count;
+    // Wide: the stored values may be anything.
+    if (static_cast<long long>(day) - last <= 0) {
+        count = clampToInt(static_cast<long long>(count) + 1);
     } else {
         save->setIntegerForKey("play_game_time", day);
         count = 1;
@@ -456,12 +462,14 @@ void CGameLogic::startSendPoker(const std::string& data) {
         const Trandeck::SeatPocker& entry = msg.pockerarr(i);
         int seat = getSeatIDByUserID(entry.userid());
         if (!isTableSeat(seat)) {
-            // Unknown user: the entry's own seat when it is a table seat.
-            if (!isTableSeat(entry.seatid())) {
-                eng::log("deal entry of user %d skipped: no seat", entry.userid());
+            // Unknown user: the entry's own seat when it is a table seat that
+            // is neither the own place nor a known player's.
+            int claimed = entry.seatid();
+            if (!isTableSeat(claimed) || claimed == getMySeatid() || getPlayerBySeatId(claimed).seatId != -1) {
+                eng::log("deal entry of user %d skipped: seat %d", entry.userid(), claimed);
                 continue;
             }
-            seat = entry.seatid();
+            seat = claimed;
         }
         PlayerPoker pp;
         pp.viewSeat = SwitchViewSeatId(seat);

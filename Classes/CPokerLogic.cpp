@@ -34,6 +34,17 @@ RowValues valuesOf(const CPokerLogic& logic, const int row[], size_t n) {
     return r;
 }
 
+// Type of a three-card row from its ascending logic values.
+int threeType(const int v[3], bool oneSuit) {
+    int zeros = (v[0] == v[1]) + (v[1] == v[2]);
+    if (zeros == 2) return kRowThreeOfAKind;
+    if (zeros == 1) return kRowPair;
+    // Consecutive values, or A-2-3 with the Ace low; K-A-2 is no straight.
+    bool straight = (v[1] - v[0] == 1 && v[2] - v[1] == 1) || (v[0] == 2 && v[1] == 3 && v[2] == 14);
+    if (straight) return oneSuit ? kRowStraightFlush : kRowStraight;
+    return oneSuit ? kRowFlush : kRowHighCard;
+}
+
 }  // namespace
 
 CPokerLogic* CPokerLogic::Instance() {
@@ -95,16 +106,7 @@ int CPokerLogic::rowType(const int row[], size_t n) const {
     const int* v = r.v;
 
     if (n == 2) return v[0] == v[1] ? kRowPair : kRowHighCard;
-
-    int zeros = (v[0] == v[1]) + (v[1] == v[2]);
-    if (zeros == 2) return kRowThreeOfAKind;
-    if (zeros == 1) return kRowPair;
-
-    // Consecutive values, or A-2-3 with the Ace low; K-A-2 is no straight.
-    bool straight = (v[1] - v[0] == 1 && v[2] - v[1] == 1) || (v[0] == 2 && v[1] == 3 && v[2] == 14);
-    bool oneSuit = suitOf(row[0]) == suitOf(row[1]) && suitOf(row[1]) == suitOf(row[2]);
-    if (straight) return oneSuit ? kRowStraightFlush : kRowStraight;
-    return oneSuit ? kRowFlush : kRowHighCard;
+    return threeType(v, suitOf(row[0]) == suitOf(row[1]) && suitOf(row[1]) == suitOf(row[2]));
 }
 
 int CPokerLogic::check_poker(std::vector<int> row) const { return rowType(row.data(), row.size()); }
@@ -146,27 +148,49 @@ std::map<int, AllpockerType> CPokerLogic::searchPatterns(const std::vector<int>&
         logLine("hint search on a hand of more than 8 cards", static_cast<long long>(hand.size()));
         return found;
     }
-    size_t n = hand.size();
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = i + 1; j < n; ++j) {
-            for (size_t k = j + 1; k < n; ++k) {
-                const int row[3] = {hand[i], hand[j], hand[k]};
-                int t = rowType(row, 3);
+    // First the types of every combination, so each list is sized once.
+    struct Combo {
+        uint8_t i, j, k, type;
+    };
+    Combo combos[56];  // C(8, 3)
+    int counts[kRowThreeOfAKind + 1] = {};
+    int n = static_cast<int>(hand.size()), m = 0;
+    int value[kMaxHandCards], suit[kMaxHandCards];
+    for (int i = 0; i < n; ++i) {
+        value[i] = GetCardLogicValue(static_cast<uint8_t>(hand[i] & 255));
+        suit[i] = suitOf(hand[i]);
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            for (int k = j + 1; k < n; ++k) {
+                int a = value[i], b = value[j], c = value[k];
+                int lo = std::min(a, std::min(b, c)), hi = std::max(a, std::max(b, c));
+                const int sorted[3] = {lo, a + b + c - lo - hi, hi};
+                int t = threeType(sorted, suit[i] == suit[j] && suit[j] == suit[k]);
                 if (onlyType != 0 && t != onlyType) continue;
-                if (t == kRowPair) {
-                    int vi = GetCardLogicValue(static_cast<uint8_t>(hand[i] & 255));
-                    int vj = GetCardLogicValue(static_cast<uint8_t>(hand[j] & 255));
-                    int vk = GetCardLogicValue(static_cast<uint8_t>(hand[k] & 255));
-                    if (vi == vj)
-                        found[t].push_back({hand[i], hand[j]});
-                    else if (vi == vk)
-                        found[t].push_back({hand[i], hand[k]});
-                    else
-                        found[t].push_back({hand[k], hand[j]});
-                } else {
-                    found[t].push_back({hand[i], hand[j], hand[k]});
-                }
+                combos[m++] = Combo{uint8_t(i), uint8_t(j), uint8_t(k), uint8_t(t)};
+                ++counts[t];
             }
+        }
+    }
+    AllpockerType* lists[kRowThreeOfAKind + 1] = {};
+    for (int t = 0; t <= kRowThreeOfAKind; ++t) {
+        if (counts[t] == 0) continue;
+        lists[t] = &found[t];
+        lists[t]->reserve(static_cast<size_t>(counts[t]));
+    }
+    for (int c = 0; c < m; ++c) {
+        const Combo& x = combos[c];
+        int a = hand[x.i], b = hand[x.j], d = hand[x.k];
+        if (x.type == kRowPair) {
+            if (value[x.i] == value[x.j])
+                lists[x.type]->push_back({a, b});
+            else if (value[x.i] == value[x.k])
+                lists[x.type]->push_back({a, d});
+            else
+                lists[x.type]->push_back({d, b});
+        } else {
+            lists[x.type]->push_back({a, b, d});
         }
     }
     return found;

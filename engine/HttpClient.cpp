@@ -117,8 +117,7 @@ struct HttpClient::Worker {
                 curl_multi_remove_handle(multi, t.easy);
                 curl_easy_cleanup(t.easy);
                 active.erase(it);
-                std::shared_ptr<Delivery> d = delivery;
-                MainThreadQueue::post([d, id, response]() { d->deliver(id, response); });
+                post(id, std::move(response));
             }
             curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
@@ -126,6 +125,14 @@ struct HttpClient::Worker {
             curl_multi_remove_handle(multi, entry.first);
             curl_easy_cleanup(entry.first);
         }
+    }
+
+    // Transfer thread. Nothing is posted once shutdown has begun.
+    void post(uint64_t id, HttpResponse response) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (stopping) return;
+        std::shared_ptr<Delivery> d = delivery;
+        MainThreadQueue::post([d, id, response]() { d->deliver(id, response); });
     }
 
     void start(const Job& job, std::map<CURL*, std::unique_ptr<Transfer>>& active) {
@@ -136,9 +143,7 @@ struct HttpClient::Worker {
         if (!t->easy) {
             HttpResponse r;
             r.error = "no transfer handle";
-            std::shared_ptr<Delivery> d = delivery;
-            const uint64_t id = job.id;
-            MainThreadQueue::post([d, id, r]() { d->deliver(id, r); });
+            post(job.id, std::move(r));
             return;
         }
         curlsetup::applyOptions(t->easy, job.url, job.options);

@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -7,6 +8,8 @@
 
 namespace eng {
 namespace {
+
+std::atomic<int> g_level{static_cast<int>(LogPriority::Info)};
 
 std::mutex& sinkMutex() {
     static std::mutex m;
@@ -59,6 +62,10 @@ LogSink setLogSink(LogSink sink) {
     return old;
 }
 
+void setLogLevel(LogPriority level) { g_level.store(static_cast<int>(level), std::memory_order_relaxed); }
+
+bool logEnabled(LogPriority prio) { return static_cast<int>(prio) >= g_level.load(std::memory_order_relaxed); }
+
 void log(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
@@ -68,6 +75,7 @@ void log(const char* fmt, ...) {
 }
 
 void logPriority(LogPriority prio, const char* fmt, ...) {
+    if (!logEnabled(prio)) return;
     va_list ap;
     va_start(ap, fmt);
     std::string line = vformat(fmt, ap);

@@ -13,6 +13,11 @@ using LogSink = std::function<void(LogPriority, const std::string&)>;
 // Replaces the sink; an empty sink restores stderr. Returns the previous sink.
 LogSink setLogSink(LogSink sink);
 
+// Lines below the level are dropped unformatted; Info by default, so Debug
+// and Verbose lines print only once the level is lowered. Any thread.
+void setLogLevel(LogPriority level);
+bool logEnabled(LogPriority prio);
+
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void logPriority(LogPriority prio, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 // The error form: the line carries the source file, function and line.

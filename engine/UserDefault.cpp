@@ -14,6 +14,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/SafeXml.h"
 
 namespace eng {
 namespace {
@@ -125,6 +126,48 @@ void UserDefault::destroyInstance() {
 
 UserDefault::UserDefault() : m_path(FileUtils::getInstance()->getWritablePath() + fileName()) {}
 
+UserDefault::~UserDefault() {
+    {
+        std::lock_guard<std::mutex> lock(m_syncMutex);
+        m_syncStop = true;
+    }
+    m_syncCond.notify_all();
+    if (m_syncer.joinable()) m_syncer.join();
+}
+
+void UserDefault::requestSync() {
+    {
+        std::lock_guard<std::mutex> lock(m_syncMutex);
+        m_syncPending = true;
+        if (!m_syncer.joinable()) m_syncer = std::thread(&UserDefault::syncLoop, this);
+    }
+    m_syncCond.notify_one();
+}
+
+// syncer thread: makes the renamed file and its directory entry durable.
+void UserDefault::syncLoop() {
+    const std::string dir = dirOf(m_path);
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m_syncMutex);
+            m_syncCond.wait(lock, [this] { return m_syncPending || m_syncStop; });
+            if (!m_syncPending) return;
+            m_syncPending = false;
+        }
+        // Whatever file is in place now: a later rename asks for another sync.
+        int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            if (::fsync(fd) != 0) ENG_LOG_ERROR("user defaults: sync of %s failed: errno %d", m_path.c_str(), errno);
+            ::close(fd);
+        }
+        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+    }
+}
+
 void UserDefault::load() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_values.clear();
@@ -135,8 +178,7 @@ void UserDefault::load() {
     xmlDoc* doc = nullptr;
     xmlNode* root = nullptr;
     if (ok && !data.empty()) {
-        doc = xmlReadMemory(data.data(), static_cast<int>(data.size()), m_path.c_str(), nullptr,
-                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        doc = readXmlSafely(data.data(), data.size());
         if (doc) root = xmlDocGetRootElement(doc);
     }
     if (!root || xmlStrcmp(root->name, reinterpret_cast<const xmlChar*>(kRoot)) != 0) {
@@ -195,23 +237,28 @@ bool UserDefault::save() {
     }
     std::string tmp = m_path + ".tmp";
     bool ok = false;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // The temp file of the last write is reused: overwritten from the start,
+    // then cut to size (cutting to zero first would make the file system
+    // flush it on close). The exchange leaves the old version as the next
+    // temp file; neither step starts disk I/O on this thread.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0) {
-        ok = writeAll(fd, reinterpret_cast<const char*>(mem), static_cast<size_t>(size)) && ::fsync(fd) == 0;
+        ok = writeAll(fd, reinterpret_cast<const char*>(mem), static_cast<size_t>(size)) &&
+             ::ftruncate(fd, static_cast<off_t>(size)) == 0;
         ok = (::close(fd) == 0) && ok;
     }
     xmlFree(mem);
-    if (ok) ok = std::rename(tmp.c_str(), m_path.c_str()) == 0;
+    if (ok)
+        ok = ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE) == 0 ||
+             std::rename(tmp.c_str(), m_path.c_str()) == 0;
     if (!ok) {
         ENG_LOG_ERROR("user defaults: write of %s failed: errno %d", m_path.c_str(), errno);
         ::unlink(tmp.c_str());
+        m_dirty = true;
         return false;
     }
-    int dfd = ::open(dirOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    m_dirty = false;
+    requestSync();
     return true;
 }
 
@@ -227,6 +274,8 @@ bool UserDefault::lookup(const char* key, std::string* out) {
 void UserDefault::store(const char* key, const std::string& value) {
     if (!key || !*key) return;
     std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_values.find(key);
+    if (it != m_values.end() && it->second == value && !m_dirty) return;  // the file has it
     m_values[key] = value;
     m_lastWriteOk = save();
 }
@@ -298,8 +347,8 @@ void UserDefault::deleteValueForKey(const char* key) {
 
 bool UserDefault::flush() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_lastWriteOk = save();
-    return m_lastWriteOk;
+    if (m_dirty) m_lastWriteOk = save();
+    return !m_dirty;
 }
 
 }  // namespace eng

@@ -10,17 +10,21 @@
 // Texts that are not valid UTF-8 or hold control characters XML cannot carry
 // are written hex-encoded so that any value round-trips.
 //
-// Every set writes the whole file at once: a temp file is written, fsync'ed and
-// renamed over the old one, so a crash leaves either the old or the new file,
-// never a torn one. A file that does not parse is logged and kept aside as
-// "UserDefault.xml.bad" (the store starts empty); a leftover temp file is
-// ignored.
+// Every set that changes a value writes the whole file at once: a temp file
+// is written and renamed over the old one, so a killed process leaves either
+// the old or the new file, never a torn one, and a set that has returned
+// survives the process being killed. The fsync that makes it survive a power
+// cut runs on a syncer thread of the store. A file that does not parse is
+// logged and kept aside as "UserDefault.xml.bad" (the store starts empty); a
+// leftover temp file is ignored.
 //
-// getInstance reads the file on first use; after destroyInstance the next
-// getInstance reads it again. Any thread (one mutex).
+// getInstance reads the file on first use; after destroyInstance (which syncs
+// what is pending) the next getInstance reads it again. Any thread (one mutex).
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace eng {
 
@@ -44,7 +48,8 @@ public:
 
     bool hasKey(const char* key);
     void deleteValueForKey(const char* key);
-    // Writes are immediate; flush rewrites the file (true on success).
+    // Writes are immediate; flush writes again only when an earlier write
+    // failed (true when the file holds every value).
     bool flush();
 
     // Full path of the backing file.
@@ -52,17 +57,28 @@ public:
     // False after a write that failed (the value stays in memory).
     bool lastWriteOk() const { return m_lastWriteOk; }
 
+    ~UserDefault();
+
 private:
     UserDefault();
     void load();
     bool lookup(const char* key, std::string* out);
     void store(const char* key, const std::string& value);
     bool save();  // under lock
+    void requestSync();
+    void syncLoop();  // syncer thread
 
     std::mutex m_mutex;
     std::string m_path;
     std::map<std::string, std::string> m_values;
     bool m_lastWriteOk = true;
+    bool m_dirty = false;  // a value not in the file (a write failed)
+
+    std::mutex m_syncMutex;  // guards the three below
+    std::condition_variable m_syncCond;
+    bool m_syncPending = false;
+    bool m_syncStop = false;
+    std::thread m_syncer;
 };
 
 }  // namespace eng

@@ -1,8 +1,5 @@
 #include "core/config/XmlUtil.h"
 
-#include <libxml/parser.h>
-#include <libxml/parserInternals.h>
-
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -11,78 +8,79 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/SafeXml.h"
 
 namespace xmlutil {
-
-namespace {
-
-void ignoreEntityDecl(void*, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {}
-void ignoreUnparsedEntityDecl(void*, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {}
-void ignoreExternalSubset(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
-
-}  // namespace
 
 void DocFree::operator()(xmlDoc* doc) const {
     if (doc) xmlFreeDoc(doc);
 }
 
-Doc parse(const char* data, size_t length) {
-    if (!data || length == 0 || length > static_cast<size_t>(INT_MAX)) return Doc();
-    xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(data, static_cast<int>(length));
-    if (!ctxt) return Doc();
-    xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    // This context's own handler table: no entity is ever declared, no
-    // external subset is read.
-    ctxt->sax->entityDecl = ignoreEntityDecl;
-    ctxt->sax->unparsedEntityDecl = ignoreUnparsedEntityDecl;
-    ctxt->sax->externalSubset = ignoreExternalSubset;
-    xmlParseDocument(ctxt);
-    Doc doc(ctxt->myDoc);
-    bool ok = ctxt->wellFormed != 0;
-    ctxt->myDoc = nullptr;
-    xmlFreeParserCtxt(ctxt);
-    if (!ok) doc.reset();
-    return doc;
-}
+Doc parse(const char* data, size_t length) { return Doc(eng::readXmlSafely(data, length)); }
 
 bool isElement(const xmlNode* node, const char* name) {
     return node && node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
 }
 
-bool attr(const xmlNode* node, const char* name, std::string* value) {
-    if (!node || node->type != XML_ELEMENT_NODE) return false;
-    for (const xmlAttr* a = node->properties; a; a = a->next) {
-        if (a->ns || xmlStrcmp(a->name, BAD_CAST name) != 0) continue;
-        std::string out;
-        for (const xmlNode* c = a->children; c; c = c->next)
-            if (c->type == XML_TEXT_NODE && c->content) out += reinterpret_cast<const char*>(c->content);
-        if (value) *value = out;
-        return true;
-    }
-    return false;
+namespace {
+
+const xmlAttr* findAttr(const xmlNode* node, const char* name) {
+    if (!node || node->type != XML_ELEMENT_NODE) return nullptr;
+    for (const xmlAttr* a = node->properties; a; a = a->next)
+        if (!a->ns && xmlStrcmp(a->name, BAD_CAST name) == 0) return a;
+    return nullptr;
 }
 
-namespace {
-bool required(const xmlNode* node, const char* name, const char* logName, std::string* value) {
-    if (attr(node, name, value)) return true;
-    eng::log("xml parse failed : %s", logName ? logName : name);
-    return false;
+// The attribute's text: the single text node's own bytes where it has one,
+// else joined into spill.
+const char* attrText(const xmlAttr* a, std::string* spill) {
+    const xmlNode* c = a->children;
+    if (!c) return "";
+    if (!c->next && c->type == XML_TEXT_NODE) return c->content ? reinterpret_cast<const char*>(c->content) : "";
+    spill->clear();
+    for (; c; c = c->next)
+        if (c->type == XML_TEXT_NODE && c->content) *spill += reinterpret_cast<const char*>(c->content);
+    return spill->c_str();
 }
+
+std::string textOf(const xmlAttr* a) {
+    std::string spill;
+    const char* text = attrText(a, &spill);
+    return text == spill.c_str() ? spill : std::string(text);
+}
+
+const xmlAttr* required(const xmlNode* node, const char* name, const char* logName) {
+    const xmlAttr* a = findAttr(node, name);
+    if (!a) eng::log("xml parse failed : %s", logName ? logName : name);
+    return a;
+}
+
 }  // namespace
 
+bool attr(const xmlNode* node, const char* name, std::string* value) {
+    const xmlAttr* a = findAttr(node, name);
+    if (!a) return false;
+    if (value) *value = textOf(a);
+    return true;
+}
+
 std::string attrStr(const xmlNode* node, const char* name, const char* logName) {
-    std::string v;
-    return required(node, name, logName, &v) ? v : std::string();
+    const xmlAttr* a = required(node, name, logName);
+    return a ? textOf(a) : std::string();
 }
 
 int attrInt(const xmlNode* node, const char* name, const char* logName) {
-    std::string v;
-    return required(node, name, logName, &v) ? toInt(v.c_str()) : -1;
+    const xmlAttr* a = required(node, name, logName);
+    if (!a) return -1;
+    std::string spill;
+    return toInt(attrText(a, &spill));
 }
 
 float attrFloat(const xmlNode* node, const char* name, const char* logName) {
-    std::string v;
-    return required(node, name, logName, &v) ? toFloat(v.c_str()) : -1.0f;
+    const xmlAttr* a = required(node, name, logName);
+    if (!a) return -1.0f;
+    std::string spill;
+    return toFloat(attrText(a, &spill));
 }
 
 int toInt(const char* text) {

@@ -94,7 +94,7 @@ void GameServer::onHeartReq() {
 void GameServer::onHeartBeat() { m_heartBeat.onRecvAlive(); }
 
 void GameServer::onGameserverMsg(MsgHead head, MessageLite* prototype) {
-    eng::log("recv message %d", head.cmdId);
+    eng::logPriority(eng::LogPriority::Debug, "recv message %d", head.cmdId);
     if (head.cmdId == CMD_HEARTBEAT) {
         onHeartBeat();
         return;
@@ -102,6 +102,11 @@ void GameServer::onGameserverMsg(MsgHead head, MessageLite* prototype) {
     MessageLite* fresh = getMessageLite(head.cmdId);
     if (!fresh) {
         eng::log("do not regist message:%d", head.cmdId);
+        return;
+    }
+    // The parsed prototype itself is queued; the fresh message takes its place.
+    if (m_client && m_client->exchangePrototype(head.cmdId, prototype, fresh)) {
+        queueMessage(head, prototype);
         return;
     }
     std::string bytes;
@@ -167,7 +172,7 @@ void GameServer::parseMessage(const MsgHead& head, MessageLite* message) {
         if (sink) sink->onError(m_serverId, err->errorcode(), err->errormsg());
         return;
     }
-    eng::log("parse message cmdId:%d", head.cmdId);
+    eng::logPriority(eng::LogPriority::Debug, "parse message cmdId:%d", head.cmdId);
     if (!message) return;
     ReplyContext ctx;
     ctx.serverId = m_serverId;
@@ -210,7 +215,7 @@ GameServerInfo GameServer::getServerInfo() const {
 // ---- sending ----
 
 int GameServer::sendMsg(int param, int cmdId, int bodyFlag, const char* data, int len) {
-    eng::log("sendmessage cmdid %d", cmdId);
+    eng::logPriority(eng::LogPriority::Debug, "sendmessage cmdid %d", cmdId);
     if (!m_client || len < 0 || (len > 0 && !data)) return 0;
     if (len > MSG_BUFFER_SIZE - MSG_HEAD_SIZE) return 0;  // can never fit the send buffer
     MsgHead head;

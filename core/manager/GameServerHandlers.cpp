@@ -34,22 +34,46 @@ using google::protobuf::MessageLite;
 
 // ---- stored players ----
 
+int GameServerState::indexOf(int userId) const {
+    // A list changed directly is indexed afresh.
+    if (m_index.size() != players.size()) reindex();
+    auto it = m_index.find(userId);
+    if (it == m_index.end()) return -1;
+    if (it->second < players.size() && players[it->second].userid() == userId) return static_cast<int>(it->second);
+    reindex();
+    it = m_index.find(userId);
+    return it == m_index.end() ? -1 : static_cast<int>(it->second);
+}
+
+void GameServerState::reindex() const {
+    m_index.clear();
+    // Backwards, so the first entry of a user id wins.
+    for (size_t i = players.size(); i-- > 0;) m_index[players[i].userid()] = i;
+}
+
 const tutorial::Ans_TablePlayerInfo* GameServerState::getPlayer(int userId) const {
-    for (const auto& p : players) {
-        if (p.userid() == userId) return &p;
-    }
-    return nullptr;
+    int at = indexOf(userId);
+    return at < 0 ? nullptr : &players[static_cast<size_t>(at)];
 }
 
 void GameServerState::delPlayers(int userId) {
-    auto it = std::find_if(players.begin(), players.end(),
-                           [userId](const tutorial::Ans_TablePlayerInfo& p) { return p.userid() == userId; });
-    if (it != players.end()) players.erase(it);
+    int at = indexOf(userId);
+    if (at < 0) return;
+    players.erase(players.begin() + at);
+    m_index.erase(userId);
+    for (size_t i = static_cast<size_t>(at); i < players.size(); ++i) m_index[players[i].userid()] = i;
 }
 
 void GameServerState::addPlayers(tutorial::Ans_TablePlayerInfo info) {
     delPlayers(info.userid());
+    if (m_index.size() != players.size()) reindex();
+    m_index[info.userid()] = players.size();
     players.push_back(std::move(info));
+}
+
+void GameServerState::clearPlayers() {
+    players.clear();
+    m_index.clear();
 }
 
 namespace gscmd {
@@ -474,7 +498,7 @@ void onDelMail(C c, const tutorial::Ans_NormalReturn& m) {
 // Hall and table
 
 void onEnterTable(C c, const tutorial::Ans_Pro_OnEnterTable& m) {
-    if (c.state) c.state->players.clear();
+    if (c.state) c.state->clearPlayers();
     EnterTable r;
     r.gameId = m.gameid();
     r.senceId = m.senceid();
@@ -824,19 +848,19 @@ struct Command {
 };
 
 // Wraps a typed handler: checks the message's type, then runs the handler on
-// a local copy of the queued message.
+// the queued message itself (handlers only read it).
 template <class M>
 Command command(void (*fn)(C, const M&)) {
     Command cmd;
     cmd.prototype = &M::default_instance();
     cmd.handler = [fn](C c, const MessageLite& msg) {
-        if (msg.GetTypeName() != M::default_instance().GetTypeName()) {
+        const M* typed = dynamic_cast<const M*>(&msg);
+        if (!typed) {
             ENG_LOG_ERROR("reply of type %s where %s was expected", msg.GetTypeName().c_str(),
                           M::default_instance().GetTypeName().c_str());
             return false;
         }
-        M local(static_cast<const M&>(msg));
-        fn(c, local);
+        fn(c, *typed);
         return true;
     };
     return cmd;

@@ -4,6 +4,7 @@
 // connection's stored state and call the sinks. Handlers run on the main
 // thread and never pass protocol messages on (the game-message envelope of
 // command 302 aside, which the table proxy unpacks).
+#include <unordered_map>
 #include <vector>
 
 #include "Table.pb.h"
@@ -22,6 +23,8 @@ struct GameServerState {
     UserInfo profile;      // replaced by every 102
     TableList tableList;   // replaced by every 201
     // Players and lookers of the table entered last, as the server sent them.
+    // Read freely; change through the operations below, which keep an index
+    // by user id.
     std::vector<tutorial::Ans_TablePlayerInfo> players;
 
     // The stored player with that user id, or null.
@@ -31,6 +34,13 @@ struct GameServerState {
     // Replaces an entry with the same user id; the new one goes to the end.
     // By value: the argument may be an entry of the list itself.
     void addPlayers(tutorial::Ans_TablePlayerInfo info);
+    void clearPlayers();
+
+private:
+    // Position of the user id's first entry, -1 when absent.
+    int indexOf(int userId) const;
+    void reindex() const;
+    mutable std::unordered_map<int, size_t> m_index;  // user id to position in players
 };
 
 struct ReplyContext {

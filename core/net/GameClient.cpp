@@ -1,6 +1,7 @@
 #include "core/net/GameClient.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include <google/protobuf/message_lite.h>
 
@@ -128,8 +129,7 @@ int GameClient::recvMsg() {
         int n = m_socket->Recv(m_scratch, want, 0);
         if (n == 0) return 0;
         if (n > 0) {
-            std::memcpy(m_recvBuf + m_recvLen, m_scratch, static_cast<size_t>(n));
-            m_recvLen += n;
+            appendLocked(m_scratch, n);
             return 1;
         }
         eng::log("recv failed, connection closed");
@@ -137,6 +137,26 @@ int GameClient::recvMsg() {
     }
     if (closed) closed->onNetClose();
     return 0;
+}
+
+int GameClient::appendLocked(const char* data, int len) {
+    int room = MSG_BUFFER_SIZE - m_recvLen;
+    if (len > room) len = room;
+    if (len <= 0) return 0;
+    std::memcpy(m_recvBuf + m_recvLen, data, static_cast<size_t>(len));
+    m_recvLen += len;
+    return len;
+}
+
+int GameClient::feed(const char* data, int len) {
+    if (!data || len <= 0) return 0;
+    int taken;
+    {
+        Lock lock(m_lock);
+        taken = appendLocked(data, len);
+    }
+    parseMessage();
+    return taken;
 }
 
 void GameClient::deliver(ISvrNetEvent* sink, const MsgHead& head, const char* body) {
@@ -221,6 +241,15 @@ void GameClient::registerMessage(int cmdId, google::protobuf::MessageLite* proto
     } else {
         m_prototypes.emplace(cmdId, prototype);
     }
+}
+
+bool GameClient::exchangePrototype(int cmdId, google::protobuf::MessageLite* parsed,
+                                   google::protobuf::MessageLite* replacement) {
+    auto it = m_prototypes.find(cmdId);
+    if (!parsed || !replacement || it == m_prototypes.end() || it->second != parsed) return false;
+    if (typeid(*parsed) != typeid(*replacement)) return false;
+    it->second = replacement;
+    return true;
 }
 
 void GameClient::relocation(const std::string& host, int port, int timeoutSeconds, ISvrNetEvent* sink) {

@@ -39,6 +39,10 @@ public:
     int sendMessage();
     int recvMsg();       // network thread
     int parseMessage();  // network thread
+    // network thread, or a caller driving the client without a socket: takes
+    // received bytes as a receive would and splits them. The count taken
+    // (what does not fit the receive buffer is left).
+    int feed(const char* data, int len);
     int recvMessage();   // network thread: recvMsg() then parseMessage()
 
     // any thread: closes a connected client; reports onNetClose unless quiet.
@@ -46,6 +50,12 @@ public:
 
     // Before the first connect attempt only; the client owns the prototype.
     void registerMessage(int cmdId, google::protobuf::MessageLite* prototype);
+    // network thread, inside onGameserverMsg: the sink keeps the parsed
+    // prototype and leaves replacement (an empty message of the same type,
+    // now owned by the client) in its place. False, nothing changed, when
+    // parsed is not the command's prototype.
+    bool exchangePrototype(int cmdId, google::protobuf::MessageLite* parsed,
+                           google::protobuf::MessageLite* replacement);
     void relocation(const std::string& host, int port, int timeoutSeconds, ISvrNetEvent* sink);
 
     bool isConnected() const;   // any thread
@@ -57,6 +67,7 @@ public:
 private:
     // Under m_lock: drops the connection, returns the sink to tell (or null).
     ISvrNetEvent* dropLocked(bool quiet);
+    int appendLocked(const char* data, int len);
     void deliver(ISvrNetEvent* sink, const MsgHead& head, const char* body);
 
     MyMutex m_lock;

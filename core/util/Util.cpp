@@ -95,13 +95,13 @@ void splitLongString(const char* source, char* out, int size, int width, const c
 
 std::string ltrim(std::string text) {
     size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return text;
+    if (first == std::string::npos) return std::string();
     return text.substr(first);
 }
 
 std::string rtrim(std::string text) {
     size_t last = text.find_last_not_of(' ');
-    if (last == std::string::npos) return text;
+    if (last == std::string::npos) return std::string();
     return text.substr(0, last + 1);
 }
 

@@ -31,6 +31,8 @@ int bytesOfWord(char first);
 // separator wherever a line of the given display width is full.
 void splitLongString(const char* source, char* out, int size, int width, const char* separator);
 
+// Copies without the leading / trailing ' ' (only 0x20); a text of spaces
+// only gives the empty text.
 std::string ltrim(std::string text);
 std::string rtrim(std::string text);
 // Groups of three digits joined by ","; a negative value is not grouped.

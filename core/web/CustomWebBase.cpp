@@ -9,9 +9,13 @@ void CustomWebBase::setWebBase(const std::string& base, const std::string& key) 
 
 void CustomWebBase::sendGet(eng::Ref* self, const std::string& url,
                             std::function<void(const eng::HttpResponse&)> handler) {
-    self->retain();
     // Released with the callback, on the main thread, whether it ran or not.
-    std::shared_ptr<eng::Ref> hold(self, [](eng::Ref* r) { r->release(); });
+    std::shared_ptr<eng::Ref> keep = hold(self);
     eng::HttpClient::getInstance()->get(url, gameWebKey,
-                                        [hold, handler](const eng::HttpResponse& r) { handler(r); });
+                                        [keep, handler](const eng::HttpResponse& r) { handler(r); });
+}
+
+std::shared_ptr<eng::Ref> CustomWebBase::hold(eng::Ref* self) {
+    self->retain();
+    return std::shared_ptr<eng::Ref>(self, [](eng::Ref* r) { r->release(); });
 }

@@ -50,10 +50,8 @@ void ModifyUserInfo::reqModifyUserInfo(int userId, int gameId, std::string nickN
     m_last = Values{nickName, gender, icon};
     if (!hasSignKey()) {
         ENG_LOG("##ModifyUserInfo: no signing key set, nothing sent");
-        retain();
-        eng::MainThreadQueue::post([this] {
+        eng::MainThreadQueue::post([this, keep = hold(this)] {
             if (m_callback) m_callback->onModifyRet(-1, std::string());
-            release();
         });
         return;
     }

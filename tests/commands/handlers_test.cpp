@@ -212,6 +212,72 @@ TEST_F(Dispatch, PlayerListFollowsEnterAndLeave) {
     ASSERT_NE(state.getPlayer(11), nullptr);
 }
 
+TEST_F(Dispatch, PlayerLookupsMatchTheListThroughEnterAddChangeAndLeave) {
+    // Each step is checked against a plain list kept the way the server's
+    // changes say: an updated player moves to the end.
+    std::vector<std::pair<int, int>> model;  // user id, coin
+    auto check = [&] {
+        ASSERT_EQ(state.players.size(), model.size());
+        for (size_t i = 0; i < model.size(); ++i) {
+            EXPECT_EQ(state.players[i].userid(), model[i].first);
+            const tutorial::Ans_TablePlayerInfo* p = state.getPlayer(model[i].first);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->coin(), model[i].second);
+        }
+    };
+    auto modelAdd = [&](int id, int coin) {
+        for (auto it = model.begin(); it != model.end(); ++it)
+            if (it->first == id) {
+                model.erase(it);
+                break;
+            }
+        model.emplace_back(id, coin);
+    };
+    tutorial::Ans_Pro_OnEnterTable enter;
+    for (int id = 1; id <= 30; ++id) {
+        tutorial::Ans_TablePlayerInfo* p = id <= 4 ? enter.add_players() : enter.add_lookers();
+        player(p, id <= 4 ? id - 1 : -1, id, "u");
+        p->set_coin(id);
+        modelAdd(id, id);
+    }
+    ASSERT_TRUE(deliver(200, 0, enter));
+    check();
+    unsigned seed = 7;
+    for (int step = 0; step < 300; ++step) {
+        seed = seed * 1103515245u + 12345u;
+        int id = 1 + static_cast<int>(seed >> 16) % 40;
+        if ((seed >> 8) % 3 == 0) {
+            tutorial::Ans_Pro_DelTablePlayer del;
+            del.set_userid(id);
+            ASSERT_TRUE(deliver(212, 0, del));
+            for (auto it = model.begin(); it != model.end(); ++it)
+                if (it->first == id) {
+                    model.erase(it);
+                    break;
+                }
+        } else {
+            tutorial::Ans_Pro_AddTablePlayer add;
+            player(add.mutable_player(), -1, id, "v");
+            add.mutable_player()->set_coin(1000 + step);
+            ASSERT_TRUE(deliver(210, 0, add));
+            modelAdd(id, 1000 + step);
+        }
+        check();
+    }
+    for (int id = 1; id <= 40; ++id) {
+        bool present = false;
+        for (auto& e : model) present = present || e.first == id;
+        EXPECT_EQ(state.getPlayer(id) != nullptr, present) << id;
+    }
+    // A new table starts from its own list.
+    tutorial::Ans_Pro_OnEnterTable next;
+    player(next.add_players(), 0, 99, "n");
+    ASSERT_TRUE(deliver(200, 0, next));
+    ASSERT_EQ(state.players.size(), 1u);
+    EXPECT_EQ(state.getPlayer(5), nullptr);
+    EXPECT_NE(state.getPlayer(99), nullptr);
+}
+
 TEST_F(Dispatch, ReAddingAStoredEntryMovesThatEntry) {
     tutorial::Ans_TablePlayerInfo a, b;
     player(&a, 0, 11, "a");

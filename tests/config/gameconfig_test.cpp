@@ -111,6 +111,55 @@ TEST_F(GameConfigTest, PackagedFile) {
     EXPECT_EQ(cfg.getLevel(5000).levelname, "Master");
 }
 
+TEST_F(GameConfigTest, NamedWebAddressGettersReadTheirKeys) {
+    const struct {
+        const char* key;
+        std::string (GameConfig::*get)() const;
+    } rows[] = {
+        {"recommondurl", &GameConfig::getRecommondUrl}, {"gameconfigurl", &GameConfig::getGameConfigUrl},
+        {"modifyurl", &GameConfig::getModifyUserInfoUrl}, {"noticeurl", &GameConfig::getNoticeUrl},
+        {"exchangeurl", &GameConfig::getExchangeUrl},     {"updateurl", &GameConfig::getVerUpdateUrl},
+        {"loginurl", &GameConfig::getPlatLoginUrl},       {"moregameurl", &GameConfig::getMoreGameUrl},
+        {"serverurl", &GameConfig::getServerListUtl},
+    };
+    std::string webs;
+    for (const auto& r : rows) webs += std::string("<web webkey=\"") + r.key + "\" weburl=\"u:" + r.key + "\"/>";
+    writeResource("game_config.xml", "<c><webs>" + webs + "</webs></c>");
+    GameConfig cfg;
+    for (const auto& r : rows) EXPECT_EQ((cfg.*r.get)(), std::string("u:") + r.key) << r.key;
+}
+
+TEST_F(GameConfigTest, DownloadsKeepTheProtectionAndThePackagedSettings) {
+    writeResource("game_config.xml", kPackaged);
+    GameConfig cfg;
+    loadDownloaded(cfg, kDownloaded);
+    // The packaged sections in a download are not read, and a download
+    // without givecoins keeps the protection of the one before.
+    loadDownloaded(cfg, R"(<root><game gameid="1" confversion="1"/><levels><level point="1" level="9" levelname="X"/></levels>
+                           <debug switch="false" ip="9.9.9.9" port="1"/><switchs/></root>)");
+    EXPECT_EQ(cfg.getProptectInfo().lowcoin, 500);
+    EXPECT_EQ(cfg.getProptectInfo().givecoin, 1000);
+    EXPECT_EQ(cfg.getProptectInfo().count, 3);
+    EXPECT_EQ(cfg.getGameID(), 27);
+    EXPECT_EQ(cfg.getConfVersion(), 5);
+    ASSERT_EQ(cfg.getLevelInfos().size(), 3u);
+    EXPECT_EQ(cfg.getLevel(99).levelname, "Novice");
+    EXPECT_TRUE(cfg.isDebug());
+    EXPECT_EQ(cfg.getDebugIp(), "10.0.0.2");
+    EXPECT_EQ(cfg.getDebugPort(), 9100);
+}
+
+TEST_F(GameConfigTest, MissingAttributesLogTheirOwnNames) {
+    GameConfig cfg;
+    loadDownloaded(cfg, R"(<root><scenes><table/></scenes><switchs><switch value="1"/></switchs></root>)");
+    EXPECT_TRUE(logged("xml parse failed : sencetype"));
+    EXPECT_TRUE(logged("xml parse failed : people"));
+    EXPECT_TRUE(logged("xml parse failed : switchkey"));
+    EXPECT_FALSE(logged("xml parse failed : scenetype"));
+    EXPECT_FALSE(logged("xml parse failed : key"));
+    EXPECT_TRUE(cfg.isSwitchOpen(""));  // stored under the empty key
+}
+
 TEST_F(GameConfigTest, MissingPackagedFileLeavesEverythingEmpty) {
     GameConfig cfg;
     EXPECT_FALSE(cfg.isDebug());

@@ -133,7 +133,16 @@ TEST_F(UserDefaultTest, EveryTypeSurvivesReloadFromDisk) {
     EXPECT_EQ(ud->getStringForKey("spaces"), "  ");
     EXPECT_TRUE(ud->hasKey("empty"));
     EXPECT_EQ(ud->getStringForKey("empty", "dflt"), "");
-    EXPECT_FALSE(exists(ud->filePath() + ".tmp"));
+
+    // Shorter files after longer ones (the temp file is reused): no old tail.
+    ud->setStringForKey("pad", std::string(5000, 'x'));
+    ud->setStringForKey("pad", "p");
+    ud->setStringForKey("pad", "q");
+    eng::UserDefault::destroyInstance();
+    ud = eng::UserDefault::getInstance();
+    EXPECT_FALSE(exists(ud->filePath() + ".bad"));
+    EXPECT_EQ(ud->getStringForKey("pad"), "q");
+    EXPECT_EQ(ud->getIntegerForKey("game_scene_id"), -42);
 }
 
 TEST_F(UserDefaultTest, DefaultsForMissingOrUnparsableValues) {
@@ -151,7 +160,10 @@ TEST_F(UserDefaultTest, DefaultsForMissingOrUnparsableValues) {
 
 TEST_F(UserDefaultTest, MalformedFileIsLoggedAndKeptAside) {
     const std::string path = eng::FileUtils::getInstance()->getWritablePath() + eng::UserDefault::fileName();
-    const std::string cases[] = {"<userDefault><entry key=\"a\">1</entr", "", "<other/>", std::string("\0\1\2", 3)};
+    const std::string cases[] = {"<userDefault><entry key=\"a\">1</entr", "", "<other/>", std::string("\0\1\2", 3),
+                                 // an entity of the file's own DTD is never expanded
+                                 "<!DOCTYPE userDefault [<!ENTITY e \"1\">]>"
+                                 "<userDefault><entry key=\"a\">&e;</entry></userDefault>"};
     for (const std::string& content : cases) {
         eng::UserDefault::destroyInstance();
         ::unlink((path + ".bad").c_str());
@@ -274,4 +286,16 @@ TEST(AudioEngineTest, RecordsEveryCallAndKeepsState) {
     EXPECT_TRUE(calls[5].loop);
     a->clearCalls();
     EXPECT_TRUE(a->calls().empty());
+}
+
+TEST(AudioEngineTest, TheRecordIsBounded) {
+    eng::AudioEngine::destroyInstance();
+    auto* a = eng::AudioEngine::getInstance();
+    const size_t n = eng::AudioEngine::kMaxRecordedCalls;
+    for (size_t i = 0; i < n + 10; ++i) a->playEffect("e" + std::to_string(i));
+    std::vector<eng::AudioCall> calls = a->calls();
+    ASSERT_EQ(calls.size(), n);
+    EXPECT_EQ(calls.front().path, "e10") << "the oldest calls go first";
+    EXPECT_EQ(calls.back().path, "e" + std::to_string(n + 9));
+    eng::AudioEngine::destroyInstance();
 }

@@ -23,6 +23,19 @@ TEST(Log, SinkCapturesPriorityAndErrorLocation) {
     EXPECT_NE(lines[1].second.find("member m_pLab not bound"), std::string::npos);
 }
 
+TEST(Log, DebugLinesOnlyOnceTheLevelIsLowered) {
+    std::vector<std::string> lines;
+    auto old = eng::setLogSink([&](eng::LogPriority, const std::string& s) { lines.push_back(s); });
+    eng::logPriority(eng::LogPriority::Debug, "recv message %d", 200);
+    eng::logPriority(eng::LogPriority::Warn, "warn %d", 1);
+    eng::setLogLevel(eng::LogPriority::Debug);
+    eng::logPriority(eng::LogPriority::Debug, "recv message %d", 201);
+    eng::logPriority(eng::LogPriority::Verbose, "verbose");
+    eng::setLogLevel(eng::LogPriority::Info);
+    eng::setLogSink(old);
+    EXPECT_EQ(lines, (std::vector<std::string>{"warn 1", "recv message 201"}));
+}
+
 TEST(Clock, MovesOnlyWhenToldInExactMicros) {
     eng::Clock::set(1000000000LL * 1000000);
     eng::Clock::advance(16667);

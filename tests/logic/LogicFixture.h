@@ -85,29 +85,37 @@ public:
     std::vector<std::string> calls;
     std::vector<std::pair<int, std::string>> gameMsgs;
     EnterTableInfo info;
+    // When set, every request also goes there (the scene's calls, to see
+    // the order across both).
+    std::vector<std::string>* also = nullptr;
+
+    void add(const std::string& s) {
+        calls.push_back(s);
+        if (also) also->push_back(s);
+    }
 
     int reqSitdown(int) override { return 1; }
     int reqStandup() override { return 1; }
     int reqLeaveTable() override {
-        calls.push_back("reqLeaveTable");
+        add("reqLeaveTable");
         return 1;
     }
     int reqReady() override { return 1; }
     int reqTrustee(bool) override { return 1; }
     int sendGameMessage(int param, int cmd, google::protobuf::MessageLite* m) override {
-        calls.push_back("sendGameMessage(" + std::to_string(param) + "," + std::to_string(cmd) + ")");
+        add("sendGameMessage(" + std::to_string(param) + "," + std::to_string(cmd) + ")");
         gameMsgs.emplace_back(cmd, m ? m->SerializePartialAsString() : std::string());
         return 1;
     }
     int sendChatMessage(const std::string&) override { return 1; }
     EnterTableInfo getTableInfo() override { return info; }
     int reqGameTask() override {
-        calls.push_back("reqGameTask");
+        add("reqGameTask");
         return 1;
     }
     int reqGetTimeGift() override { return 1; }
     int reqTimeGift() override {
-        calls.push_back("reqTimeGift");
+        add("reqTimeGift");
         return 1;
     }
     int reqChangeTable(int) override { return 1; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,15 @@ TEST_F(LogicTest, ChangeMeCoinLowersTheStoredRecord) {
     logic->onPlayerEnter(true, me);
     EXPECT_TRUE(logic->changeMeCoin(-300));
     EXPECT_EQ(700, logic->getMePlayerInfo().coin);
+    // Near the ends of int the coins stop there.
+    me.coin = INT_MIN + 5;
+    logic->onPlayerUpdate(&me);
+    EXPECT_TRUE(logic->changeMeCoin(-10));
+    EXPECT_EQ(INT_MIN, logic->getMePlayerInfo().coin);
+    me.coin = INT_MAX - 5;
+    logic->onPlayerUpdate(&me);
+    EXPECT_TRUE(logic->changeMeCoin(10));
+    EXPECT_EQ(INT_MAX, logic->getMePlayerInfo().coin);
     logic->ClearInfo();
     EXPECT_FALSE(logic->changeMeCoin(-1));
 }
@@ -114,9 +124,19 @@ TEST_F(LogicTest, ChangeMeCoinLowersTheStoredRecord) {
 // ---- view seats and the own seat ----
 
 TEST_F(LogicTest, SwitchViewSeatId) {
-    // No own seat known: -1 is used, so seat 0 views as 1.
+    // No own seat known: -1 is used, so the seats shift by one and 3 wraps to 0.
     EXPECT_EQ(-1, logic->getMySeatid());
-    EXPECT_EQ(1, logic->SwitchViewSeatId(0));
+    const int lookerViews[] = {1, 2, 3, 0};
+    for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(lookerViews[seat], logic->SwitchViewSeatId(seat)) << seat;
+    // Any own seat from the server still gives a view in 0 to 3.
+    for (int own : {INT_MIN, INT_MAX}) {
+        logic->onPlayerEnter(true, makePlayer(kMe, own));
+        for (int seat = 0; seat < 4; ++seat) {
+            int view = logic->SwitchViewSeatId(seat);
+            EXPECT_TRUE(view >= 0 && view < 4) << own << " " << seat << " " << view;
+        }
+        logic->removePlayer(kMe);
+    }
     enterMe(2);
     const int seats[] = {2, 3, 0, 1};
     for (int view = 0; view < 4; ++view) EXPECT_EQ(view, logic->SwitchViewSeatId(seats[view]));
@@ -140,17 +160,24 @@ TEST_F(LogicTest, OneRecordOfEachQueuePerFrameInOrder) {
     game(kCmdOneCutOver, serialize(over));
     logic->onPlayerChat(5, "hi");
     logic->onPlayerUpdate(nullptr);  // ignored
-    PlayerInfo upd = makePlayer(5, 1);
+    PlayerInfo upd = makePlayer(5, 1, "renamed");
+    upd.coin = 42;
     logic->onPlayerUpdate(&upd);
+    // The entry is replaced at once, not only shown.
+    EXPECT_EQ("renamed", logic->getPlayerByUserId(5).nickName);
+    EXPECT_EQ(42, logic->getPlayerByUserId(5).coin);
+    PlayerInfo stranger = makePlayer(6, 2);
+    logic->onPlayerUpdate(&stranger);  // not in the list: shown, not added
+    EXPECT_EQ(0, logic->isExistPlayer(6));
 
     logic->update(0);
     EXPECT_EQ((std::vector<std::string>{"onUserCutOver(1,-1)", "StartShowChat(1,hi)", "SetPlayerInfo(2,5)"}),
               scene.calls);
     logic->update(0);
-    EXPECT_EQ(4u, scene.calls.size());
-    EXPECT_EQ("onUserCutOver(1,-1)", scene.calls.back());
+    EXPECT_EQ((std::vector<std::string>{"onUserCutOver(1,-1)", "SetPlayerInfo(3,6)"}),
+              std::vector<std::string>(scene.calls.begin() + 3, scene.calls.end()));
     logic->update(0);
-    EXPECT_EQ(4u, scene.calls.size());
+    EXPECT_EQ(5u, scene.calls.size());
 }
 
 TEST_F(LogicTest, NothingDrainsWhileLoopIsOffAndNoSceneConsumesQuietly) {
@@ -227,6 +254,30 @@ TEST_F(LogicTest, PlayerEventsReachTheScene) {
                                         "onPlayerState(7,6)", "ClearPlayerInfo(1)", "onPlayerState(7,5)",
                                         "onSelfSitDown(1001,2)"}),
               scene.calls);
+}
+
+TEST_F(LogicTest, OwnActionResults) {
+    // Own sit-down while the own user is not in the list: the remembered seat.
+    enterMe(2);
+    logic->removePlayer(kMe);
+    logic->onActionResult(TABLE_ACTION_SITDOWN, 0, "");
+    drainAll();
+    EXPECT_EQ(std::vector<std::string>{"onSelfSitDown(1001,2)"}, scene.calls);
+    EXPECT_EQ(2, logic->getMySeatid());
+
+    // Own leave: reaches the scene as the own leave, only while listed.
+    scene.calls.clear();
+    logic->onActionResult(TABLE_ACTION_LEAVE, 0, "");
+    drainAll();
+    EXPECT_TRUE(scene.calls.empty());
+    enterMe(1);
+    logic->onActionResult(TABLE_ACTION_LEAVE, 3, "refused");
+    logic->onActionResult(TABLE_ACTION_LEAVE, 0, "");
+    drainAll();
+    EXPECT_EQ(std::vector<std::string>{"onReadySave(2)"}, scene.calls);
+    ASSERT_EQ(1u, scene.saves.size());
+    EXPECT_EQ(2, scene.saves[0].kind);
+    EXPECT_TRUE(scene.saves[0].data.empty());
 }
 
 TEST_F(LogicTest, OwnStateFollowsOwnEventsOnly) {
@@ -328,10 +379,11 @@ TEST_F(LogicTest, HandStartCountsHandsPerDayAndCallsInOrder) {
     enterMe(0);
     const int64_t day = 20000;
     env.setDay(day);
+    table.also = &scene.calls;
     logic->onGameStart();
     logic->update(0);
-    EXPECT_EQ((std::vector<std::string>{"SetGameState(2)", "onGameStart"}), scene.calls);
-    EXPECT_EQ((std::vector<std::string>{"reqTimeGift", "reqGameTask"}), table.calls);
+    EXPECT_EQ((std::vector<std::string>{"SetGameState(2)", "reqTimeGift", "reqGameTask", "onGameStart"}), scene.calls);
+    table.also = nullptr;
     EXPECT_EQ(2, logic->getGameState());
     EXPECT_EQ(3, logic->getMyState());
     EXPECT_EQ(1, GameInfoSave::instance()->getIntegerForKey("game_num", 0));
@@ -346,6 +398,21 @@ TEST_F(LogicTest, HandStartCountsHandsPerDayAndCallsInOrder) {
     logic->update(0);
     EXPECT_EQ(1, GameInfoSave::instance()->getIntegerForKey("game_num", 0));
     EXPECT_EQ(day + 1, GameInfoSave::instance()->getIntegerForKey("play_game_time", 0));
+
+    // Stored values at the ends of int neither overflow nor wrap.
+    GameInfoSave::instance()->setIntegerForKey("play_game_time", INT_MIN);
+    logic->onGameStart();
+    logic->update(0);
+    EXPECT_EQ(1, GameInfoSave::instance()->getIntegerForKey("game_num", 0));
+    EXPECT_EQ(day + 1, GameInfoSave::instance()->getIntegerForKey("play_game_time", 0));
+    GameInfoSave::instance()->setIntegerForKey("game_num", INT_MAX);
+    logic->onGameStart();
+    logic->update(0);
+    EXPECT_EQ(INT_MAX, GameInfoSave::instance()->getIntegerForKey("game_num", 0));
+    GameInfoSave::instance()->setIntegerForKey("play_game_time", INT_MAX);
+    logic->onGameStart();
+    logic->update(0);
+    EXPECT_EQ(INT_MAX, GameInfoSave::instance()->getIntegerForKey("play_game_time", 0));
 
     // Watching: state 1 at the hand start.
     logic->ClearInfo();
@@ -420,10 +487,14 @@ TEST_F(LogicTest, DealSortsOwnHandAndKeepsOthers) {
     unknown->set_userid(77);
     unknown->set_seatid(3);
     unknown->add_pockers(9);
-    Trandeck::SeatPocker* bogus = deal.add_pockerarr();  // unknown, no table seat: skipped
-    bogus->set_userid(78);
-    bogus->set_seatid(-1);
-    bogus->add_pockers(1);
+    // Unknown users without a free table seat are skipped: no seat, the own
+    // place, a known player's seat.
+    for (int seat : {-1, 1, 2}) {
+        Trandeck::SeatPocker* bogus = deal.add_pockerarr();
+        bogus->set_userid(78 + seat);
+        bogus->set_seatid(seat);
+        bogus->add_pockers(1);
+    }
     game(kCmdDealPocker, serialize(deal));
     logic->update(0);
 

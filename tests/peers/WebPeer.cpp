@@ -162,6 +162,8 @@ int WebPeer::start(int port) {
     }
     httplib::Server* server = m_server.get();
     m_thread = std::thread([server] { server->listen_after_bind(); });
+    // A stop before the loop runs would be missed.
+    for (int i = 0; i < 5000 && !server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return m_port;
 }
 

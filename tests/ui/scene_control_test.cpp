@@ -199,13 +199,19 @@ TEST_F(SceneControlTest, AChangeToTheCurrentOrAnUnregisteredIdDoesNothing) {
     EXPECT_EQ(IdLayer::built, std::vector<int>({0, 1}));
 }
 
+std::vector<int> g_failed;
+void recordFailure(int layerId) { g_failed.push_back(layerId); }
+
 TEST_F(SceneControlTest, ALayerThatCannotBeBuiltRestoresTheCurrentIdAndHistory) {
     for (LayerCreator creator : {LayerCreator(nullptr), LayerCreator(makeNothing)}) {
+        g_failed.clear();
         sc->registScene(3, {{}, creator});
+        sc->setFailureHandler(recordFailure);
         visit({0, 1});
         et::LogCapture log;
         go(3);
         EXPECT_TRUE(log.contains("push scene error : the pLayer is null"));
+        EXPECT_EQ(g_failed, std::vector<int>({3}));
         EXPECT_EQ(sc->getCurrentLayer(), 1);
         EXPECT_EQ(sc->getStores(), std::vector<int>({0, 1}));
         EXPECT_EQ(shownLayer(), 1);

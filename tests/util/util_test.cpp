@@ -44,11 +44,11 @@ TEST(Util, TrimAndCase) {
         {rtrim("ab c  "), "ab c"},
         {rtrim("ab"), "ab"},
         {rtrim("ab\t"), "ab\t"},
-        {rtrim("   "), "   "},
+        {rtrim("   "), ""},
         {rtrim(""), ""},
         {ltrim("  ab  "), "ab  "},
         {ltrim("\tab"), "\tab"},
-        {ltrim("   "), "   "},
+        {ltrim("   "), ""},
         {ltrim(""), ""},
         {lowToUpper("abz-AZ\xc3\xa9"), "ABZ-AZ\xc3\xa9"},
     };
@@ -115,6 +115,7 @@ TEST(Util, SplitHeadString) {
         {repeat(kZhong, 100), 60, repeat(kZhong, 60) + "..."},
         // A separator-like text inside a nickname is not a cut.
         {"a@!@b", 10, "a@!@b"},
+        {"ab@!@cdefgh", 4, "ab@!@cd..."},
         // A character cut short at the end of the text does not read past it.
         {"ab\xe4", 10, "ab\xe4"},
     };

@@ -1,0 +1,99 @@
+#include "bench/BenchTable.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace qcbench {
+
+namespace {
+
+const double kFrameUs = 16667.0;
+
+const Result* find(const std::map<std::string, Result>& r, const std::string& name) {
+    auto it = r.find(name);
+    return it == r.end() ? nullptr : &it->second;
+}
+
+double counter(const Result* r, const char* name) {
+    if (!r) return -1;
+    auto it = r->counters.find(name);
+    return it == r->counters.end() ? -1 : it->second;
+}
+
+void row(const char* measure, const std::string& now, const char* goal) {
+    std::printf("| %-58s | %-34s | %-16s |\n", measure, now.c_str(), goal);
+}
+
+std::string fmt(const char* f, double a, double b = 0, double c = 0) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, f, a, b, c);
+    return buf;
+}
+
+// Speed against the reference: reference time over ours.
+std::string ratio(const std::map<std::string, Result>& r, const char* ours, const char* ref) {
+    const Result* a = find(r, ours);
+    const Result* b = find(r, ref);
+    if (!a || !b || a->ns <= 0) return "not run";
+    return fmt("%.2fx (%.0f ns vs %.0f ns)", b->ns / a->ns, a->ns, b->ns);
+}
+
+std::string frame(const std::map<std::string, Result>& r, const char* name) {
+    const Result* a = find(r, name);
+    if (!a) return "not run";
+    double med = counter(a, "median_us"), max = counter(a, "max_us");
+    return fmt("%.0f us median, %.0f us max (%.1f%% of a frame)", med, max, 100.0 * med / kFrameUs);
+}
+
+std::string latency(const std::map<std::string, Result>& r, const char* name) {
+    const Result* a = find(r, name);
+    if (!a) return "not run";
+    return fmt("%.2f ms median, %.2f ms max", counter(a, "median_us") / 1000, counter(a, "max_us") / 1000);
+}
+
+std::string micros(const std::map<std::string, Result>& r, const char* name) {
+    const Result* a = find(r, name);
+    if (!a) return "not run";
+    double allocs = counter(a, "allocs");
+    if (allocs >= 0) return fmt("%.2f us, %.0f allocations", a->ns / 1000, allocs);
+    return fmt("%.1f us (%.2f%% of a frame)", a->ns / 1000, 100.0 * a->ns / 1000 / kFrameUs);
+}
+
+}  // namespace
+
+void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
+    for (const Run& run : runs) {
+        if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+        Result& r = m_results[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)];
+        r.ns = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+        for (const auto& c : run.counters) r.counters[c.first] = c.second.value;
+    }
+}
+
+void printTable(const std::map<std::string, Result>& r) {
+    std::printf("| %-58s | %-34s | %-16s |\n", "measure", "this run", "goal");
+    std::printf("|%s|%s|%s|\n", std::string(60, '-').c_str(), std::string(36, '-').c_str(),
+                std::string(18, '-').c_str());
+    row("hand-start frame, main thread", frame(r, "BM_HandStartFrame"), "< 200 us");
+    row("main thread's wait for the servers lock, 4 busy connections", frame(r, "BM_ServersLockWait"),
+        "< 100 us");
+    row("reply: bytes at the socket to the connection's queue", latency(r, "BM_ReplyLatency"), "< 2 ms");
+    row("request: queued on the main thread to bytes at the peer", latency(r, "BM_RequestLatency"), "< 2 ms");
+    row("network side (receive, split, parse, queue) vs bare parse",
+        ratio(r, "BM_ReceiveStream", "BM_BareParse"), ">= 0.6x");
+    row("drained 2 KB reply (200) on the main thread", micros(r, "BM_DrainReply2K"), "no whole copy");
+    row("drained 200 with 1,600 lookers", micros(r, "BM_DrainEnter1600"), "linear");
+    row("CMD5 vs OpenSSL MD5, 64 B", ratio(r, "BM_CMD5/64", "BM_OpenSSLMD5/64"), ">= 0.8x");
+    row("CMD5 vs OpenSSL MD5, 1 MB", ratio(r, "BM_CMD5/1048576", "BM_OpenSSLMD5/1048576"), ">= 0.8x");
+    row("GameConfig load vs libxml2 parse alone", ratio(r, "BM_GameConfigLoad", "BM_Libxml2Parse"), ">= 0.85x");
+    row("isExistType, 8 cards", micros(r, "BM_isExistType"), "< 2 us, few allocs");
+}
+
+void reportSamples(benchmark::State& state, std::vector<double> micros) {
+    if (micros.empty()) return;
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["max_us"] = micros.back();
+}
+
+}  // namespace qcbench

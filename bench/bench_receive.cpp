@@ -1,0 +1,95 @@
+// The network side of a connection in memory: the reply stream through the
+// client's splitter, parse and queue, against a bare parse of the same bodies;
+// and the main thread's drain of one reply through its handler.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <map>
+#include <memory>
+
+#include "bench/BenchStream.h"
+#include "core/manager/GameServer.h"
+#include "core/manager/GameServerHandlers.h"
+#include "core/net/GameClient.h"
+
+namespace {
+
+using google::protobuf::MessageLite;
+
+// A loopback port nobody listens on: the server's connect attempt fails at
+// once and the bytes come in through feed alone.
+int closedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(a);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+const int kPackets = 2000;
+
+void BM_ReceiveStream(benchmark::State& state) {
+    const std::string stream = qcbench::streamOf(qcbench::replyMix(kPackets));
+    GameServer server(1, 27, "127.0.0.1", closedPort(), false, nullptr);
+    GameClient* client = server.getClient();
+    for (auto _ : state) {
+        // Receive-sized pieces, as the socket hands them over.
+        size_t at = 0;
+        while (at < stream.size()) {
+            size_t piece = std::min<size_t>(MSG_RECV_CHUNK, stream.size() - at);
+            at += static_cast<size_t>(client->feed(stream.data() + at, static_cast<int>(piece)));
+        }
+        state.PauseTiming();
+        while (server.queuedCount() > 0) server.onServerUpdate();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+}
+BENCHMARK(BM_ReceiveStream)->Unit(benchmark::kMicrosecond);
+
+void BM_BareParse(benchmark::State& state) {
+    const std::vector<qcbench::Packet> packets = qcbench::replyMix(kPackets);
+    std::map<int, std::unique_ptr<MessageLite>> messages;
+    for (const auto& p : packets) messages[p.cmdId].reset(GameServer::getMessageLite(p.cmdId));
+    size_t bytes = 0;
+    for (const auto& p : packets) bytes += p.body.size() + MSG_HEAD_SIZE;
+    for (auto _ : state) {
+        for (const auto& p : packets)
+            benchmark::DoNotOptimize(
+                messages[p.cmdId]->ParseFromArray(p.body.data(), static_cast<int>(p.body.size())));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_BareParse)->Unit(benchmark::kMicrosecond);
+
+class CountingSink : public IGameServerEvent {
+public:
+    int entered = 0;
+    void onEnterTable(EnterTable) override { ++entered; }
+};
+
+void drain(benchmark::State& state, int lookers) {
+    tutorial::Ans_Pro_OnEnterTable reply = qcbench::enterTable(lookers);
+    CountingSink sink;
+    GameServerState stored;
+    ReplyContext ctx;
+    ctx.sink = &sink;
+    ctx.state = &stored;
+    for (auto _ : state) gscmd::dispatchReply(ctx, 200, reply);
+    state.counters["bytes"] = static_cast<double>(reply.ByteSizeLong());
+}
+
+void BM_DrainReply2K(benchmark::State& state) { drain(state, 24); }
+BENCHMARK(BM_DrainReply2K)->Unit(benchmark::kMicrosecond);
+
+void BM_DrainEnter1600(benchmark::State& state) { drain(state, 1600); }
+BENCHMARK(BM_DrainEnter1600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
