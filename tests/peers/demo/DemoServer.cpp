@@ -51,7 +51,7 @@ DemoServer::DemoServer(const Options& options) : m_options(options) {
             int tableId = scene.sceneId * 100 + t;
             std::unique_ptr<DemoTable> table(new DemoTable(scene.sceneId, tableId,
                                                            std::string(scene.name) + " " + std::to_string(t),
-                                                           scene.baseCoins, m_options, *this));
+                                                           scene.baseCoins, scene.ticket, m_options, *this));
             for (int k = 0; k < options.opponents; ++k) {
                 Player robot;
                 robot.userId = robotId++;
