@@ -24,7 +24,7 @@ PICTURES = [
     ("Hall/common/check_off.png", 36, 36, (90, 90, 90, 255)),
     ("Hall/common/check_on.png", 36, 36, (60, 200, 60, 255)),
     ("Hall/common/sprite_loading.png", 64, 64, (48, 189, 225, 255)),
-    ("Hall/common/topGongGaoBG.png", 960, 128, (0, 0, 0, 160)),
+    ("Hall/common/topGongGaoBG.png", 960, 576, (0, 0, 0, 160)),
     ("Hall/common/scrollbuttonbg.png", 12, 24, (200, 200, 200, 255)),
     ("Hall/common/activemoren.png", 48, 48, (220, 120, 40, 255)),
     # login screen
