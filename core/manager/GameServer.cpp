@@ -135,9 +135,21 @@ void GameServer::queueMessage(const MsgHead& head, MessageLite* message) {
 
 void GameServer::parseBufferMessage() {
     if (!m_client) return;
-    m_client->recvMessage();
-    m_heartBeat.onLoop();
+    receiveMessages();
+    tickHeartBeat();
 }
+
+void GameServer::receiveMessages() {
+    if (m_client) m_client->recvMessage();
+}
+
+void GameServer::tickHeartBeat() { m_heartBeat.onLoop(); }
+
+void GameServer::setWakeup(NetWakeup* wakeup) {
+    if (m_client) m_client->setWakeup(wakeup);
+}
+
+int GameServer::pollFd(bool* wantsWrite) const { return m_client ? m_client->pollFd(wantsWrite) : -1; }
 
 void GameServer::sendBufferMessage() {
     if (m_client) m_client->sendMessage();

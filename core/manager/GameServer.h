@@ -20,6 +20,7 @@
 
 class GameClient;
 class ITableEvent;
+class NetWakeup;
 
 // A received packet: its header and a message the entry owns (the command's
 // reply type, or tutorial::ErrorMes for kind 3).
@@ -62,7 +63,13 @@ public:
     void onConnectSuccess();  // any thread: heartbeat on while the client is connected and no attempt is pending
 
     void parseBufferMessage();  // network thread: receive, split, heartbeat tick
+    void receiveMessages();     // network thread: receive and split only
+    void tickHeartBeat();       // network thread: one heartbeat tick
     void sendBufferMessage();   // network thread: flush the send buffer
+    // any thread: who wakes the network thread when a request is queued.
+    void setWakeup(NetWakeup* wakeup);
+    // network thread: the socket to wait on, -1 when there is none now.
+    int pollFd(bool* wantsWrite) const;
     void onServerUpdate();      // main thread: delivers at most one reply
 
     void registGameServerEvent(IGameServerEvent* sink);  // any thread
