@@ -172,7 +172,12 @@ protected:
     virtual void parseMessage(const MsgHead& head, google::protobuf::MessageLite* message);
 
 private:
+    enum { MAX_SPARES = 16 };
     void queueMessage(const MsgHead& head, google::protobuf::MessageLite* message);
+    // A dispatched reply kept for the next parse of its command (its fields'
+    // memory is reused), or deleted when enough are kept.
+    void recycle(const GSMessage& entry);
+    google::protobuf::MessageLite* takeSpare(int cmdId);
 
     const int m_serverId;
     const int m_gameId;
@@ -184,7 +189,8 @@ private:
     HeartBeat m_heartBeat;
     std::atomic<IGameServerEvent*> m_sink{nullptr};
     ITableEvent* m_tableSink = nullptr;
-    mutable MyMutex m_queueLock;
+    mutable MyMutex m_queueLock;  // the queue and the spares
     std::deque<GSMessage> m_queue;
+    std::vector<GSMessage> m_spares;
     GameServerState m_state;  // main thread: profile, table list, players
 };

@@ -317,13 +317,16 @@ TEST(ReceivedReplies, EachQueuedMessageIsTheOneThatArrived) {
     for (const auto* m : {&full, &bare, &third}) stream += gspeer::frame(200, 0, m->SerializeAsString());
     ASSERT_EQ(server.getClient()->feed(stream.data(), static_cast<int>(stream.size())),
               static_cast<int>(stream.size()));
-    // One more after the first was delivered: the queued ones stay as they were.
+    // Two more after the first was delivered (its message is parsed into
+    // again): the queued ones stay as they were, nothing of it stays.
     server.onServerUpdate();
     std::string later = gspeer::frame(200, 0, bare.SerializeAsString());
-    ASSERT_EQ(server.getClient()->feed(later.data(), static_cast<int>(later.size())), static_cast<int>(later.size()));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(server.getClient()->feed(later.data(), static_cast<int>(later.size())),
+                  static_cast<int>(later.size()));
     while (server.queuedCount() > 0) server.onServerUpdate();
-    EXPECT_EQ(sink.calls, (std::vector<std::string>{"onEnterTable(4,1,0)", "onEnterTable(5,0,0)",
-                                                    "onEnterTable(6,0,1)", "onEnterTable(5,0,0)"}));
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"onEnterTable(4,1,0)", "onEnterTable(5,0,0)", "onEnterTable(6,0,1)",
+                                                    "onEnterTable(5,0,0)", "onEnterTable(5,0,0)"}));
     ASSERT_EQ(server.getPlayers().size(), 0u);
 }
 
