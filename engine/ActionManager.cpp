@@ -37,6 +37,17 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         ENG_LOG_ERROR("addAction: null action or target");
         return;
     }
+    // One action instance keeps one target's state: it runs on one node at a time.
+    for (const auto& other : m_entries) {
+        if (other->dead) continue;
+        for (const Item& it : other->items) {
+            if (!it.dead && it.action == action) {
+                ENG_LOG_ERROR("addAction: action already running%s",
+                              other->target == target ? "" : " on another node");
+                return;
+            }
+        }
+    }
     Entry* e = findEntry(target);
     if (!e) {
         m_entries.push_back(std::make_unique<Entry>());
@@ -44,12 +55,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         e->target = target;
         e->paused = paused;
         target->retain();
-    }
-    for (const Item& it : e->items) {
-        if (!it.dead && it.action == action) {
-            ENG_LOG_ERROR("addAction: action already running");
-            return;
-        }
     }
     action->retain();
     Item item;

@@ -20,13 +20,21 @@ Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& fr
 }
 
 Animation::~Animation() {
-    for (SpriteFrame* f : m_frames) f->release();
+    for (SpriteFrame* f : m_frames) ENG_SAFE_RELEASE(f);
 }
 
 void Animation::addSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     frame->retain();
     m_frames.push_back(frame);
+}
+
+void Animation::addEmptyFrame() { m_frames.push_back(nullptr); }
+
+size_t Animation::missingFrameCount() const {
+    size_t n = 0;
+    for (SpriteFrame* f : m_frames) n += f ? 0 : 1;
+    return n;
 }
 
 bool Animation::addSpriteFrameWithFileName(const std::string& file) {
@@ -85,7 +93,9 @@ void Animate::stop() {
 void Animate::show(int index) {
     if (index == m_current) return;
     m_current = index;
-    if (auto* s = dynamic_cast<Sprite*>(m_target)) s->setDisplayFrame(m_animation->getFrames()[index]);
+    SpriteFrame* frame = m_animation->getFrames()[index];
+    if (!frame) return;  // an empty slot: the sprite keeps its picture
+    if (auto* s = dynamic_cast<Sprite*>(m_target)) s->setDisplayFrame(frame);
 }
 
 void Animate::seekMicros(int64_t elapsed) {
@@ -108,8 +118,14 @@ void Animate::update(float t) {
 Action* Animate::clone() const { return create(m_animation); }
 
 Action* Animate::reverse() const {
-    std::vector<SpriteFrame*> frames(m_animation->getFrames().rbegin(), m_animation->getFrames().rend());
-    Animation* a = Animation::createWithSpriteFrames(frames, m_animation->getDelayPerUnit(), m_animation->getLoops());
+    Animation* a = Animation::create();
+    const auto& frames = m_animation->getFrames();
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        if (*it) a->addSpriteFrame(*it);
+        else a->addEmptyFrame();
+    }
+    a->setDelayPerUnit(m_animation->getDelayPerUnit());
+    a->setLoops(m_animation->getLoops());
     a->setRestoreOriginalFrame(m_animation->getRestoreOriginalFrame());
     return create(a);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Frame animation. An Animation holds its frames (retained, so they outlive
 // their removal from the frame cache), the time per frame and a loop count.
+// A frame slot may be empty (a picture that was missing): it takes its time
+// like any frame while the sprite keeps what it shows, so the duration does
+// not depend on which pictures loaded.
 // Animate shows frame k of a sprite from k * delay (within each loop) on,
 // counted in integer microseconds, and ends on the last frame; with
 // restoreOriginalFrame set it puts back the sprite's frame when it stops.
@@ -23,9 +26,13 @@ public:
     ~Animation() override;
 
     void addSpriteFrame(SpriteFrame* frame);
+    // A slot without a picture.
+    void addEmptyFrame();
     // The whole picture of a file; false when it does not load.
     bool addSpriteFrameWithFileName(const std::string& file);
+    // The slots in order; an empty slot is null.
     const std::vector<SpriteFrame*>& getFrames() const { return m_frames; }
+    size_t missingFrameCount() const;
 
     void setDelayPerUnit(float seconds);
     float getDelayPerUnit() const { return static_cast<float>(m_delayMicros / 1e6); }

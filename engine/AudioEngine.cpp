@@ -37,7 +37,11 @@ void AudioEngine::destroyInstance() {
     g_instance.reset();
 }
 
-void AudioEngine::record(AudioCall c) { m_calls.push_back(std::move(c)); }
+void AudioEngine::record(AudioCall c) {
+    // Bounded: a long run keeps only the latest calls.
+    if (m_calls.size() >= kMaxRecordedCalls) m_calls.pop_front();
+    m_calls.push_back(std::move(c));
+}
 
 void AudioEngine::preloadBackgroundMusic(const std::string& path) {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -141,7 +145,7 @@ void AudioEngine::setEffectsVolume(float volume) {
 
 std::vector<AudioCall> AudioEngine::calls() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_calls;
+    return std::vector<AudioCall>(m_calls.begin(), m_calls.end());
 }
 
 void AudioEngine::clearCalls() {

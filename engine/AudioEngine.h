@@ -1,11 +1,14 @@
 #pragma once
 // Audio engine. There is no sound device here: the backend records every
-// call, with its arguments, in a list that tests read and clear.
+// call, with its arguments, in a list that tests read and clear (the list
+// keeps the latest kMaxRecordedCalls, so a long run does not grow it).
 //
 // State kept: background music playing / paused, the running effect ids and
 // both volumes (clamped to 0..1). Music and effects never end by themselves;
 // they run until stopped. Effect ids start at 1 and are never reused.
 // Any thread (one mutex).
+#include <cstddef>
+#include <deque>
 #include <mutex>
 #include <set>
 #include <string>
@@ -49,7 +52,8 @@ public:
     float getEffectsVolume();
     void setEffectsVolume(float volume);
 
-    // The recording backend.
+    // The recording backend: the last kMaxRecordedCalls calls, oldest first.
+    static constexpr size_t kMaxRecordedCalls = 1024;
     std::vector<AudioCall> calls();
     void clearCalls();
 
@@ -58,7 +62,7 @@ private:
     void record(AudioCall call);  // under lock
 
     std::mutex m_mutex;
-    std::vector<AudioCall> m_calls;
+    std::deque<AudioCall> m_calls;
     std::string m_music;
     bool m_musicPlaying = false;
     bool m_musicPaused = false;

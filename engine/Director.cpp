@@ -21,8 +21,10 @@ Director* g_director = nullptr;
 enum class OpKind { Replace, Push, Pop };
 struct SceneOp {
     OpKind kind;
-    Scene* scene;  // retained
+    Scene* scene;    // retained
+    size_t pops = 0;  // Pop: how many scenes
 };
+constexpr size_t kToRoot = static_cast<size_t>(-1);
 std::vector<SceneOp>& pendingOps() {
     static std::vector<SceneOp> ops;
     return ops;
@@ -166,7 +168,17 @@ void Director::pushScene(Scene* scene) {
     pendingOps().push_back({OpKind::Push, scene});
 }
 
-void Director::popScene() { pendingOps().push_back({OpKind::Pop, nullptr}); }
+void Director::popScene() { pendingOps().push_back({OpKind::Pop, nullptr, 1}); }
+
+void Director::popToRootScene() { pendingOps().push_back({OpKind::Pop, nullptr, kToRoot}); }
+
+void Director::popScenes(int count) {
+    if (count <= 0) {
+        ENG_LOG_ERROR("popScenes: count %d pops nothing", count);
+        return;
+    }
+    pendingOps().push_back({OpKind::Pop, nullptr, static_cast<size_t>(count)});
+}
 
 void Director::setNextScene(Scene* scene, bool cleanupOld) {
     Scene* out = m_runningScene;
@@ -211,13 +223,22 @@ void Director::applyNextScene() {
             break;
         case OpKind::Pop: {
             if (m_scenes.size() <= 1) {
-                end();
-                return;
+                // Already at the root: nothing to do for a pop to the root.
+                if (op.pops != kToRoot) ENG_LOG_ERROR("popScene: the last scene is not popped");
+                break;
             }
-            Scene* top = m_scenes.back();
-            m_scenes.pop_back();
-            exitScene(top, true);
-            top->release();
+            const size_t above = m_scenes.size() - 1;
+            if (op.pops != kToRoot && op.pops > above)
+                logPriority(LogPriority::Warn, "popScenes: %zu asked, %zu above the first scene", op.pops, above);
+            const size_t n = op.pops < above ? op.pops : above;
+            // The top exits; the scenes under it already exited when they
+            // were pushed over, so they are only cleaned up.
+            for (size_t i = 0; i < n; ++i) {
+                Scene* s = m_scenes.back();
+                m_scenes.pop_back();
+                exitScene(s, true);
+                s->release();
+            }
             m_runningScene = m_scenes.back();
             m_runningScene->onEnter();
             m_runningScene->onEnterTransitionDidFinish();

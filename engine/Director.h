@@ -76,8 +76,15 @@ public:
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
-    // Pops the top scene; with one scene left it ends the director's run.
+    // Pops the top scene. The last scene is never popped: such a pop is
+    // refused with a log line (two back presses in one frame leave one scene).
     void popScene();
+    // Pops every scene above the first one (nothing when there is none).
+    void popToRootScene();
+    // Pops up to `count` scenes, never the first one. The scenes between the
+    // top and the new running scene end (exit and cleanup) without entering
+    // again.
+    void popScenes(int count);
     Scene* getRunningScene() const { return m_runningScene; }
     size_t getSceneCount() const { return m_scenes.size(); }
     bool isSendCleanupToScene() const { return m_sendCleanup; }

@@ -6,7 +6,7 @@ namespace eng {
 namespace {
 
 // Next code point at s[i]; advances i. A malformed byte is one character.
-uint32_t nextCodePoint(const std::string& s, size_t& i) {
+uint32_t codePointAt(const std::string& s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
     if (len == 0 || i + len > s.size()) {
@@ -27,6 +27,14 @@ uint32_t nextCodePoint(const std::string& s, size_t& i) {
 }
 
 }  // namespace
+
+uint32_t Label::nextCodePoint(const std::string& text, size_t& i) { return codePointAt(text, i); }
+
+size_t Label::charCount(const std::string& text) {
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++n) codePointAt(text, i);
+    return n;
+}
 
 Label* Label::create() { return createWithInit<Label>(); }
 

@@ -59,6 +59,10 @@ public:
     static float textWidth(const std::string& text, float fontSize);
     static float lineHeight(float fontSize) { return fontSize * 1.2f; }
     static bool isWide(uint32_t codePoint);
+    // The code point at text[i], advancing i past it (a malformed byte is
+    // one character); the number of characters of a text.
+    static uint32_t nextCodePoint(const std::string& text, size_t& i);
+    static size_t charCount(const std::string& text);
 
     std::string describe() const override { return "\"" + m_text + "\""; }
 

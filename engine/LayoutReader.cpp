@@ -1,12 +1,15 @@
 #include "engine/LayoutReader.h"
 
+#include <cxxabi.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <set>
+#include <typeinfo>
 
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -125,6 +128,15 @@ const std::set<std::string>& firstPass() {
     return s;
 }
 
+// The class name of a binding target, for log lines.
+std::string classOf(const Ref* obj) {
+    if (!obj) return "nothing";
+    const char* mangled = typeid(*obj).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && d ? d.get() : mangled;
+}
+
 // Applies the engine's properties when a node has no loader of its own.
 NodeLoader* baseLoader() {
     static NodeLoader* loader = new EngineLoader<Node>();
@@ -182,13 +194,7 @@ bool NodeLoader::onHandleProperty(Node* node, Node*, const std::string& name, co
     if (name == "plist") return SpriteFrameCache::getInstance()->addSpriteFramesWithFile(value);
 
     if (auto* sprite = dynamic_cast<Sprite*>(node)) {
-        if (name == "picture") {
-            Texture2D* tex = TextureCache::getInstance()->addImage(value);
-            if (!tex) return false;
-            sprite->setTexture(tex);
-            sprite->setTextureRect(Rect(Point(), tex->getContentSize()));
-            return true;
-        }
+        if (name == "picture") return sprite->setPicture(value);
         if (name == "frame") {
             SpriteFrame* fr = SpriteFrameCache::getInstance()->spriteFrameByName(value);
             if (!fr) return false;
@@ -335,9 +341,10 @@ NodeLoader* NodeLoaderLibrary::getNodeLoader(const std::string& className) const
 // --- LayoutReader -------------------------------------------------------------
 
 // Where "root" members and handlers of a subtree bind: the file's root or
-// the nearest node of a custom class.
+// the nearest node of a custom class; "document" ones bind to the file's root.
 struct LayoutReader::Scope {
     Node* root;
+    Node* fileRoot;
 };
 
 LayoutReader* LayoutReader::create(NodeLoaderLibrary* library) { return createWithInit<LayoutReader>(library); }
@@ -394,7 +401,8 @@ Node* LayoutReader::readNodeGraphFromString(const std::string& xml, const std::s
     return root;
 }
 
-Node* LayoutReader::readDocument(const std::string& xml, const std::string& name, const std::string& rootClass) {
+Node* LayoutReader::readDocument(const std::string& xml, const std::string& name, const std::string& rootClass,
+                                 NodeLoader** rootLoader) {
     if (static_cast<int>(m_fileStack.size()) >= kMaxFileDepth) {
         ENG_LOG_ERROR("layout %s: sub-layouts nested too deep", name.c_str());
         return nullptr;
@@ -425,14 +433,15 @@ Node* LayoutReader::readDocument(const std::string& xml, const std::string& name
     std::string savedFile = m_currentFile;
     m_currentFile = name;
     m_fileStack.push_back(name);
-    Node* node = readElement(top, nullptr, nullptr, rootClass);
+    Node* node = readElement(top, nullptr, nullptr, rootClass, rootLoader);
     m_fileStack.pop_back();
     m_currentFile = savedFile;
     xmlFreeDoc(doc);
     return node;
 }
 
-Node* LayoutReader::readElement(void* element, Node* parent, const Scope* scope, const std::string& classOverride) {
+Node* LayoutReader::readElement(void* element, Node* parent, const Scope* scope, const std::string& classOverride,
+                                NodeLoader** usedLoader) {
     xmlNode* e = static_cast<xmlNode*>(element);
     const char* file = m_currentFile.c_str();
     if (m_overBudget) return nullptr;
@@ -455,12 +464,15 @@ Node* LayoutReader::readElement(void* element, Node* parent, const Scope* scope,
             ENG_LOG_ERROR("layout %s: cannot read sub-layout %s", file, sub.c_str());
             return nullptr;
         }
-        node = readDocument(xml, sub, cls);
+        NodeLoader* subRootLoader = nullptr;
+        node = readDocument(xml, sub, cls, &subRootLoader);
         if (!node) {
             ENG_LOG_ERROR("layout %s: sub-layout %s not read", file, sub.c_str());
             return nullptr;
         }
-        loader = m_library->getNodeLoader(cls);
+        // The loader that made the other file's root also applies this
+        // element's attributes (a custom loader's own properties included).
+        loader = subRootLoader;
         for (xmlNode* c = e->children; c; c = c->next)
             if (c->type == XML_ELEMENT_NODE) eng::logPriority(LogPriority::Warn, "layout %s: children of a sub-layout node are ignored", file);
     } else {
@@ -499,7 +511,7 @@ Node* LayoutReader::readElement(void* element, Node* parent, const Scope* scope,
 
     const bool isRoot = scope == nullptr;
     const bool opensScope = isRoot || (sub.empty() && loader && loader->isCustomClass());
-    Scope own{node};
+    Scope own{node, isRoot ? node : scope->fileRoot};
     const Scope* inner = opensScope ? &own : scope;
 
     if (sub.empty()) {
@@ -535,6 +547,7 @@ Node* LayoutReader::readElement(void* element, Node* parent, const Scope* scope,
     std::string member = attr(e, "member", &present);
     if (present) bindMember(node, member, attr(e, "memberTarget"), bindScope);
 
+    if (usedLoader) *usedLoader = loader;
     return node;  // autoreleased
 }
 
@@ -544,6 +557,10 @@ bool LayoutReader::bindingTarget(const char* what, const std::string& name, cons
                                  const Scope* scope, Ref** target) const {
     if (targetKind.empty() || targetKind == "root") {
         *target = scope ? scope->root : nullptr;
+        return true;
+    }
+    if (targetKind == "document") {
+        *target = scope ? scope->fileRoot : nullptr;
         return true;
     }
     if (targetKind == "owner") {
@@ -562,13 +579,21 @@ void LayoutReader::bindMember(Node* node, const std::string& name, const std::st
     memberNames()[node] = name;
     Ref* target = nullptr;
     if (!bindingTarget("member", name, targetKind, scope, &target)) return;
+    // Which scope missed it: a member meant for the file's root but written
+    // inside a node of a custom class binds there unless it says "document".
+    const char* where = targetKind == "owner"                       ? "the reader's owner"
+                        : targetKind == "document"                  ? "the file's root"
+                        : scope && scope->root != scope->fileRoot ? "the nearest custom-class node"
+                                                                    : "the file's root";
     auto* assigner = dynamic_cast<LayoutMemberAssigner*>(target);
     if (!assigner) {
-        ENG_LOG_ERROR("layout %s: member %s has no member assigner to bind to", file, name.c_str());
+        ENG_LOG_ERROR("layout %s: member %s has no member assigner to bind to (%s, %s)", file, name.c_str(),
+                      where, classOf(target).c_str());
         return;
     }
     if (!assigner->onAssignMember(target, name.c_str(), node))
-        ENG_LOG_ERROR("layout %s: member %s not bound", file, name.c_str());
+        ENG_LOG_ERROR("layout %s: member %s not bound by %s, %s", file, name.c_str(), classOf(target).c_str(),
+                      where);
 }
 
 void LayoutReader::bindHandler(Node* node, NodeLoader* loader, const std::string& name,
@@ -583,6 +608,7 @@ void LayoutReader::bindHandler(Node* node, NodeLoader* loader, const std::string
         return;
     }
     if (auto* item = dynamic_cast<MenuItem*>(node)) {
+        item->setHandlerName(name);
         SEL_MenuHandler sel = resolver->onResolveMenuSelector(target, name.c_str());
         if (!sel) {
             ENG_LOG_ERROR("layout %s: handler %s not resolved", file, name.c_str());

@@ -20,16 +20,19 @@
 //       return nullptr;
 //   }
 //
-// Members bound with BIND_MEMBER are retained; release them in the class's
-// destructor (ENG_SAFE_RELEASE). Main thread only.
+// Members bound with BIND_MEMBER are retained: a member declared as
+// eng::RefPtr<T> releases itself when the class dies; a raw T* member must
+// be released in the class's destructor (ENG_SAFE_RELEASE). Main thread only.
 #include <cstring>
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/RefPtr.h"
 #include "engine/Selectors.h"
 
 namespace eng {
@@ -155,8 +158,11 @@ public:
 
 private:
     struct Scope;
-    Node* readDocument(const std::string& xml, const std::string& name, const std::string& rootClass);
-    Node* readElement(void* element, Node* parent, const Scope* scope, const std::string& classOverride);
+    // rootLoader, when given, gets the loader that made the root.
+    Node* readDocument(const std::string& xml, const std::string& name, const std::string& rootClass,
+                       NodeLoader** rootLoader = nullptr);
+    Node* readElement(void* element, Node* parent, const Scope* scope, const std::string& classOverride,
+                      NodeLoader** usedLoader = nullptr);
     bool bindingTarget(const char* what, const std::string& name, const std::string& targetKind,
                        const Scope* scope, Ref** target) const;
     void bindMember(Node* node, const std::string& name, const std::string& targetKind, const Scope* scope);
@@ -187,6 +193,18 @@ bool layoutAssignMember(Ptr& member, Node* node, const char* name, const char* f
         ENG_SAFE_RELEASE(member);
         member = p;
     }
+    return true;
+}
+
+// The same for a RefPtr member: it holds the reference, so nothing is to be
+// released by hand.
+template <typename Ptr, typename T>
+bool layoutAssignMember(RefPtr<T>& member, Node* node, const char* name, const char* file, const char* func,
+                        int line) {
+    using K = typename std::remove_pointer<Ptr>::type;  // the kind asked for; a T or derived from it
+    K* p = dynamic_cast<K*>(node);
+    if (!p) logError(file, func, line, "member %s: the layout node is missing or of another kind", name);
+    member.reset(p);
     return true;
 }
 

@@ -33,6 +33,11 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     return true;
 }
 
+void Menu::setEnabled(bool enabled) {
+    m_enabled = enabled;
+    if (!enabled && m_tracking) stopTracking();
+}
+
 void Menu::addChild(Node* child) { addChild(child, child ? child->getZOrder() : 0); }
 
 void Menu::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->getTag() : kInvalidTag); }
@@ -101,7 +106,7 @@ void Menu::ccTouchEnded(Touch* touch, Event*) {
     MenuItem* tracked = m_selectedItem;
     ENG_SAFE_RETAIN(tracked);
     select(nullptr);
-    if (tracked && item == tracked) tracked->activate();
+    if (tracked && item == tracked && m_enabled) tracked->activate();
     ENG_SAFE_RELEASE(tracked);
 }
 

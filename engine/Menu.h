@@ -36,7 +36,8 @@ public:
     void addChild(Node* child, int zOrder, int tag) override;
     void removeChild(Node* child, bool cleanup = true) override;
 
-    void setEnabled(bool enabled) { m_enabled = enabled; }
+    // Disabling also drops a touch under way: its release activates nothing.
+    void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
     // Priority of the touch registration (also while registered).
     void setHandlerPriority(int priority) { setTouchPriority(priority); }

@@ -24,6 +24,9 @@ public:
 
     void setTarget(Ref* target, SEL_MenuHandler selector) { m_callback = MenuCallback(target, selector); }
     const MenuCallback& getCallback() const { return m_callback; }
+    // The handler's name when a layout bound it (for test lookups).
+    void setHandlerName(const std::string& name) { m_handlerName = name; }
+    const std::string& getHandlerName() const { return m_handlerName; }
     // Calls the selector when the item is enabled; the item and the target
     // are kept alive for the call.
     virtual void activate();
@@ -37,6 +40,7 @@ public:
 
 protected:
     MenuCallback m_callback;
+    std::string m_handlerName;
     bool m_selected = false;
     bool m_enabled = true;
 };

@@ -228,6 +228,17 @@ size_t Scheduler::timerCount() const {
     return n;
 }
 
+int64_t Scheduler::shortestRepeatIntervalMicros() const {
+    int64_t best = 0;
+    for (const auto& t : m_timers) {
+        if (t->dead || t->interval <= 0 || m_paused.count(t->target)) continue;
+        bool moreThanOne = t->repeat == kRepeatForever || t->fired < t->repeat;  // calls left: repeat + 1 - fired
+        if (!moreThanOne) continue;
+        if (best == 0 || t->interval < best) best = t->interval;
+    }
+    return best;
+}
+
 size_t Scheduler::timerCount(const Ref* target) const {
     size_t n = 0;
     for (const auto& t : m_timers) n += (!t->dead && t->target == target) ? 1 : 0;

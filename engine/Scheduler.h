@@ -61,6 +61,10 @@ public:
 
     // Live timers (not counting per-frame updates).
     size_t timerCount() const;
+    // The shortest interval of a live, unpaused timer that still has more
+    // than one call to make (0 when there is none): a frame longer than it
+    // drops calls of that timer.
+    int64_t shortestRepeatIntervalMicros() const;
     size_t timerCount(const Ref* target) const;
 
 private:

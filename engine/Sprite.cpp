@@ -82,6 +82,18 @@ void Sprite::setTexture(Texture2D* texture) {
     if (whole) setTextureRect(wholeOf(texture));
 }
 
+bool Sprite::setPicture(const std::string& file) {
+    Texture2D* tex = TextureCache::getInstance()->addImage(file);
+    if (!tex) {
+        eng::logPriority(LogPriority::Warn, "sprite picture not loaded: %s (the sprite keeps its picture)",
+                         file.c_str());
+        return false;
+    }
+    setTexture(tex);
+    setTextureRect(wholeOf(tex));
+    return true;
+}
+
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {

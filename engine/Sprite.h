@@ -34,6 +34,9 @@ public:
     bool initWithSpriteFrame(SpriteFrame* frame);
 
     virtual void setTexture(Texture2D* texture);
+    // Shows the whole picture of a file. When it does not load, the sprite
+    // keeps the picture it shows (logged) and the result is false.
+    bool setPicture(const std::string& file);
     Texture2D* getTexture() const { return m_texture; }
     void setTextureRect(const Rect& rect);
     void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);

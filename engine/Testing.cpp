@@ -10,11 +10,16 @@
 
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/EditBox.h"
+#include "engine/MenuItem.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Scheduler.h"
 #include "engine/TaskQueue.h"
+#include "engine/TouchClip.h"
 #include "engine/TouchDispatcher.h"
+#include "engine/Transition.h"
 
 namespace eng {
 namespace testing {
@@ -26,18 +31,26 @@ void resetCore() {
     Clock::set(kTestEpochMicros);
 }
 
-void advanceMicros(int64_t total, int64_t step) {
+bool advanceMicros(int64_t total, int64_t step) {
     if (step <= 0) step = total > 0 ? total : 1;
     Director* d = Director::getInstance();
     while (total > 0) {
         int64_t dt = total < step ? total : step;
+        const int64_t shortest = d->isAnimating() ? d->getScheduler()->shortestRepeatIntervalMicros() : 0;
+        if (shortest > 0 && dt > shortest) {
+            ENG_LOG_ERROR("advance: a step of %lld us is longer than a running timer's interval of %lld us, "
+                          "so that timer would lose calls; use a step of at most the interval",
+                          static_cast<long long>(dt), static_cast<long long>(shortest));
+            return false;
+        }
         d->stepMicros(dt);
         total -= dt;
     }
+    return true;
 }
 
-void advance(float seconds, float step) {
-    advanceMicros(Clock::secondsToMicros(seconds), Clock::secondsToMicros(step));
+bool advance(float seconds, float step) {
+    return advanceMicros(Clock::secondsToMicros(seconds), Clock::secondsToMicros(step));
 }
 
 void frame(float dt) { Director::getInstance()->step(dt); }
@@ -45,6 +58,8 @@ void frame(float dt) { Director::getInstance()->step(dt); }
 void touchDown(const Point& p, int id) { Director::getInstance()->getTouchDispatcher()->touchBegan(id, p); }
 void touchMove(const Point& p, int id) { Director::getInstance()->getTouchDispatcher()->touchMoved(id, p); }
 void touchUp(const Point& p, int id) { Director::getInstance()->getTouchDispatcher()->touchEnded(id, p); }
+
+void touchCancel(const Point& p, int id) { Director::getInstance()->getTouchDispatcher()->touchCancelled(id, p); }
 
 void tap(const Point& p, int id) {
     touchDown(p, id);
@@ -58,6 +73,90 @@ void drag(const Point& from, const Point& to, int moves, int id) {
 }
 
 bool pressBack() { return Director::getInstance()->getTouchDispatcher()->dispatchBackKey(); }
+
+TapResult TapResult::fail(const std::string& why) {
+    ENG_LOG_ERROR("tap: %s", why.c_str());
+    return TapResult(why);
+}
+
+Point centreOf(const Node* node) {
+    const Size& s = node->getContentSize();
+    return node->convertToWorldSpace(Point(s.width / 2.f, s.height / 2.f));
+}
+
+namespace {
+bool isAncestorOf(const Node* a, const Node* n) {
+    for (const Node* p = n ? n->getParent() : nullptr; p; p = p->getParent())
+        if (p == a) return true;
+    return false;
+}
+}  // namespace
+
+TapResult tapNode(Node* node, int id) {
+    if (!node) return TapResult::fail("no node");
+    const std::string name = className(node);
+    if (!node->isRunning()) return TapResult::fail(name + " is not in the running scene");
+    if (!node->isVisibleInTree()) return TapResult::fail(name + " is hidden");
+    const Point p = centreOf(node);
+    if (isTouchClippedOut(node, p)) return TapResult::fail(name + " lies outside a scroll view's visible area");
+    TouchDispatcher* td = Director::getInstance()->getTouchDispatcher();
+    if (!td->isDispatchEvents()) return TapResult::fail("touches are off (a scene transition runs)");
+    touchDown(p, id);
+    // Taken by the node or its subtree; else by an ancestor (a layer that
+    // handles its children's touches), unless another branch swallowed it.
+    bool own = false;
+    bool ancestor = false;
+    std::string cover;
+    for (TouchDelegate* d : td->claimersOf(id)) {
+        auto* n = dynamic_cast<const Node*>(d);
+        if (n && (n == node || isAncestorOf(node, n))) own = true;
+        else if (n && isAncestorOf(n, node)) ancestor = true;
+        else if (td->isSwallowing(d)) cover = className(n);
+    }
+    if (!own && (!cover.empty() || !ancestor)) {
+        touchCancel(p, id);
+        return TapResult::fail(cover.empty() ? "nothing of " + name + "'s branch took the touch"
+                                             : name + " is covered by " + cover);
+    }
+    touchUp(p, id);
+    return TapResult::ok();
+}
+
+TapResult typeInto(EditBox* box, const std::string& text) {
+    TapResult tapped = tapNode(box);
+    if (!tapped) return tapped;
+    if (!box->isEditing()) return TapResult::fail("the edit box did not start editing");
+    box->insertText(text);
+    box->closeInput();
+    return TapResult::ok();
+}
+
+Scene* shownScene() {
+    Director* d = Director::peekInstance();
+    Scene* s = d ? d->getRunningScene() : nullptr;
+    if (auto* t = dynamic_cast<TransitionScene*>(s)) return t->getInScene();
+    return s;
+}
+
+Node* shownScreen() {
+    Scene* s = shownScene();
+    return s && !s->getChildren().empty() ? s->getChildren().front() : nullptr;
+}
+
+namespace {
+MenuItem* findHandler(Node* n, const std::string& name) {
+    auto* item = dynamic_cast<MenuItem*>(n);
+    if (item && item->getHandlerName() == name) return item;
+    for (Node* c : n->getChildren())
+        if (MenuItem* hit = findHandler(c, name)) return hit;
+    return nullptr;
+}
+}  // namespace
+
+MenuItem* findMenuItemByHandler(Node* root, const std::string& handlerName) {
+    Node* n = root ? root : shownScene();
+    return n ? findHandler(n, handlerName) : nullptr;
+}
 
 Node* findByTagPath(Node* root, const std::vector<int>& tags) {
     Node* n = root ? root : Director::getInstance()->getRunningScene();

@@ -12,7 +12,10 @@
 
 namespace eng {
 
+class EditBox;
+class MenuItem;
 class Node;
+class Scene;
 
 namespace testing {
 
@@ -26,8 +29,11 @@ void resetCore();
 
 // Steps the director until `seconds` have passed, in steps of `step`
 // seconds (the last step is the remainder). Time is exact in microseconds.
-void advance(float seconds, float step = 1.f / 60.f);
-void advanceMicros(int64_t total, int64_t step);
+// A step longer than the interval of a running repeating timer would drop
+// calls of that timer (at most one call per frame): advance then logs an
+// error naming both, steps no further and returns false.
+bool advance(float seconds, float step = 1.f / 60.f);
+bool advanceMicros(int64_t total, int64_t step);
 // One director step of dt seconds (0 runs a frame without moving time).
 void frame(float dt = 0.f);
 
@@ -35,11 +41,54 @@ void frame(float dt = 0.f);
 void touchDown(const Point& p, int id = 0);
 void touchMove(const Point& p, int id = 0);
 void touchUp(const Point& p, int id = 0);
+void touchCancel(const Point& p, int id = 0);
 void tap(const Point& p, int id = 0);
 // Down at from, `moves` evenly spaced moves ending at to, up at to.
 void drag(const Point& from, const Point& to, int moves = 4, int id = 0);
 // True when a keypad delegate got the key.
 bool pressBack();
+
+// The result of a tap on a node: true when the tap was delivered; else the
+// reason, also logged at error priority.
+class TapResult {
+public:
+    static TapResult ok() { return TapResult(std::string()); }
+    static TapResult fail(const std::string& why);
+    explicit operator bool() const { return m_error.empty(); }
+    const std::string& error() const { return m_error; }
+
+private:
+    explicit TapResult(std::string e) : m_error(std::move(e)) {}
+    std::string m_error;
+};
+
+// Taps the centre of a node (in world coordinates). It fails, delivering
+// nothing (the touch is cancelled), when the node is null, not in the
+// running scene, hidden (itself or an ancestor), outside a scroll view's
+// visible area, covered (neither the node nor a delegate inside it took the
+// touch, and a delegate of another branch swallowed it) or when no delegate
+// of its branch (the node, its ancestors or descendants) took the touch.
+TapResult tapNode(Node* node, int id = 0);
+// The centre of a node in world coordinates.
+Point centreOf(const Node* node);
+
+// Types into an edit box in place of an input method: taps it (tapNode's
+// rules), types the text (the box's limit applies) and presses return.
+TapResult typeInto(EditBox* box, const std::string& text);
+
+// The scene being shown: the running scene, or while a move-in transition
+// runs, the scene moving in. Null without a scene.
+Scene* shownScene();
+// The first child of the shown scene (a screen's layer), or null.
+Node* shownScreen();
+template <typename T>
+T* shownScreenAs() {
+    return dynamic_cast<T*>(shownScreen());
+}
+
+// First menu item, depth first, whose handler a layout bound under that
+// name (null root: the shown scene).
+MenuItem* findMenuItemByHandler(Node* root, const std::string& handlerName);
 
 // Follows child tags from root (null: the running scene); null when a
 // step is missing. "3/7/12" is the same path as text.

@@ -1,7 +1,9 @@
 #include "engine/TestingRes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -63,6 +65,29 @@ Node* findByMemberName(Node* root, const std::string& name) {
         root = d ? d->getRunningScene() : nullptr;
     }
     return root ? findMember(root, name) : nullptr;
+}
+
+TapResult tapMember(const std::string& name, Node* root) {
+    Node* n = findByMemberName(root, name);
+    if (!n) return TapResult::fail("no node bound as member " + name);
+    return tapNode(n);
+}
+
+bool pumpPictureLoads(double maxSeconds) {
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(
+                                             std::chrono::duration<double>(maxSeconds));
+    TextureCache* cache = TextureCache::getInstance();
+    for (;;) {
+        frame(0.f);  // delivers what the worker has handed back
+        if (cache->pendingAsync() == 0) return true;
+        if (clock::now() >= deadline) {
+            ENG_LOG_ERROR("pumpPictureLoads: %zu picture loads still pending after %.1f s", cache->pendingAsync(),
+                          maxSeconds);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 std::string makePng(uint32_t width, uint32_t height) {

@@ -28,6 +28,15 @@ void clearAudioCalls();
 // (root included; null root: the running scene).
 Node* findByMemberName(Node* root, const std::string& name);
 
+// Taps the centre of the node bound under the member name (tapNode's
+// rules); fails when no node has that name.
+TapResult tapMember(const std::string& name, Node* root = nullptr);
+
+// Runs frames without moving the clock until every asynchronous picture
+// load has been delivered, for at most maxSeconds of real time. False
+// (logged) when loads are still pending then.
+bool pumpPictureLoads(double maxSeconds = 5.0);
+
 // A valid PNG (RGBA, 8 bits, stored deflate) of the given size.
 std::string makePng(uint32_t width, uint32_t height);
 // Writes makePng to a file, creating its folders. True on success.

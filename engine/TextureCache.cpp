@@ -20,9 +20,21 @@ struct TextureCache::Job {
     Ref* target = nullptr;  // retained
     SEL_TextureLoaded selector = nullptr;
     unsigned generation = 0;
+    bool counted = true;  // still in the cache's pending count
     bool ok = false;
     PngInfo info;
 
+    // Main thread: leaves the pending count of the cache that counted it.
+    // Also when the delivery is dropped undelivered, so a wait for the
+    // pending loads cannot hang on it.
+    void settle() {
+        if (!counted) return;
+        counted = false;
+        TextureCache* cache = generation == g_generation ? g_instance : nullptr;
+        if (!cache) return;
+        std::lock_guard<std::mutex> lock(cache->m_jobMutex);
+        if (cache->m_inFlight) --cache->m_inFlight;
+    }
     void deliver(Texture2D* tex) {
         Ref* t = target;
         target = nullptr;
@@ -30,6 +42,7 @@ struct TextureCache::Job {
         if (t) t->release();
     }
     ~Job() {
+        settle();
         if (target) target->release();
     }
 };
@@ -134,14 +147,9 @@ void TextureCache::workerLoop() {  // worker thread
         // The main thread owns the job from here (its target is released there).
         MainThreadQueue::post([job = std::move(job)] {
             TextureCache* cache = job->generation == g_generation ? g_instance : nullptr;
+            job->settle();
             Texture2D* tex = nullptr;
-            if (cache) {
-                {
-                    std::lock_guard<std::mutex> lock(cache->m_jobMutex);
-                    if (cache->m_inFlight) --cache->m_inFlight;
-                }
-                if (job->ok) tex = cache->insert(job->key, job->info);
-            }
+            if (cache && job->ok) tex = cache->insert(job->key, job->info);
             if (!tex) eng::logPriority(LogPriority::Warn, "async texture load failed: %s", job->name.c_str());
             job->deliver(tex);
         });

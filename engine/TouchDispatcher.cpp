@@ -5,6 +5,8 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/TouchClip.h"
 
 namespace eng {
 
@@ -124,6 +126,19 @@ int TouchDispatcher::getPriority(const TouchDelegate* delegate) const {
     return h ? h->priority : kNotRegistered;
 }
 
+bool TouchDispatcher::isSwallowing(const TouchDelegate* delegate) const {
+    const Handler* h = findLive(delegate);
+    return h && h->swallows;
+}
+
+std::vector<TouchDelegate*> TouchDispatcher::claimersOf(int id) const {
+    std::vector<TouchDelegate*> out;
+    for (const auto& h : m_handlers)
+        if (!h->removed && std::find(h->claimed.begin(), h->claimed.end(), id) != h->claimed.end())
+            out.push_back(h->delegate);
+    return out;
+}
+
 size_t TouchDispatcher::delegateCount() const {
     size_t n = 0;
     for (auto& h : m_handlers) n += h->removed ? 0 : 1;
@@ -176,6 +191,7 @@ void TouchDispatcher::dispatch(Phase phase, int id, const Point& location) {
         if (h->removed) continue;
         Ref* asRef = dynamic_cast<Ref*>(h->delegate);
         if (phase == Phase::Began) {
+            if (isTouchClippedOut(dynamic_cast<Node*>(h->delegate), location)) continue;
             RefGuard keep(asRef);
             bool claimed = h->delegate->ccTouchBegan(touch, &event);
             if (claimed && !h->removed) h->claimed.push_back(id);

@@ -7,7 +7,9 @@
 // Moved, ended and cancelled go only to the handlers that claimed the touch.
 // Handlers added during a dispatch take part from the next touch event;
 // handlers removed during a dispatch get no further calls. A delegate that
-// is a Ref is retained for the length of its own callback.
+// is a Ref is retained for the length of its own callback. A delegate that is
+// a node inside a touch clip (TouchClip.h, a scroll view) is not offered a
+// touch that begins outside that clip.
 //
 // Back key: delivered to one delegate only, the most recently registered
 // keypad delegate (a layer registers when it enters the scene with the
@@ -78,7 +80,11 @@ public:
     // kNotRegistered when not registered.
     static constexpr int kNotRegistered = -2147483647 - 1;
     int getPriority(const TouchDelegate* delegate) const;
+    // False also when not registered.
+    bool isSwallowing(const TouchDelegate* delegate) const;
     size_t delegateCount() const;
+    // The delegates holding a live touch, in the order they are served.
+    std::vector<TouchDelegate*> claimersOf(int id) const;
 
     // While off (during a scene transition) touches are dropped.
     void setDispatchEvents(bool on) { m_dispatchEvents = on; }

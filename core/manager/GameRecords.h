@@ -137,6 +137,13 @@ struct NormalReturn {
     std::string retMsg;
 };
 
+// A kick notice as the screens keep it: reason -1 until one arrives, 0 once
+// a screen has dealt with it.
+struct KickedMsg {
+    int reason = -1;
+    std::string text;
+};
+
 struct NewUserAward {
     int coin = 0;
     int fare = 0;

@@ -121,7 +121,10 @@ eng::Scene* SceneControl::getScene(int layerId) {
         // A layer built for a change that another has superseded is not kept:
         // the creator's autoreleased node goes with the frame's pool.
         ENG_LOG("push scene error : the pLayer is null");
-        if (layerId == m_currentLayer) restoreShown();
+        if (layerId == m_currentLayer) {
+            restoreShown();
+            if (m_onFailure) m_onFailure(layerId);
+        }
         return nullptr;
     }
     eng::Scene* scene = eng::Scene::create();

@@ -13,6 +13,9 @@ namespace eng {
 class Scene;
 }
 
+// Told the layer id of a change whose screen could not be built.
+typedef void (*SceneFailureHandler)(int layerId);
+
 class SceneControl : public ISceneAdapter {
 public:
     static SceneControl* instance();
@@ -41,6 +44,8 @@ public:
     void delLayerFromStore(int layerId);
     void delLastLayerFromStore();
 
+    void setFailureHandler(SceneFailureHandler handler) { m_onFailure = handler; }
+
     int getCurrentLayer() const { return m_currentLayer; }
     const std::vector<int>& getStores() const { return m_scenceStores; }
 
@@ -60,4 +65,5 @@ private:
     // What was on the screen after the last switch that was made.
     int m_shownLayer = -1;
     std::vector<int> m_shownStores;
+    SceneFailureHandler m_onFailure = nullptr;
 };

@@ -105,12 +105,61 @@ TEST_F(CoreTest, ReplacePushPopOrderWithoutTransition) {
                                              "c:exit", "b:enter", "b:enterDone"}));
     EXPECT_EQ(static_cast<NamedScene*>(d->getRunningScene())->name, "b");
 
-    // Popping the last scene ends the run.
+}
+
+// Two back presses in one frame over a pushed scene: the first pop acts, the
+// second would pop the last scene and is refused; the run goes on.
+TEST_F(CoreTest, PopOfTheLastSceneIsRefused) {
+    Director* d = Director::getInstance();
+    d->runWithScene(NamedScene::make(&log, "a"));
+    d->pushScene(NamedScene::make(&log, "b"));
+    et::frame();
     log.clear();
+    et::LogCapture cap;
+    d->popScene();
     d->popScene();
     et::frame();
-    EXPECT_EQ(d->getRunningScene(), nullptr);
-    EXPECT_EQ(log, (std::vector<std::string>{"b:exitStart", "b:exit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"b:exitStart", "b:exit", "a:enter", "a:enterDone"}));
+    EXPECT_EQ(d->getSceneCount(), 1u);
+    EXPECT_EQ(static_cast<NamedScene*>(d->getRunningScene())->name, "a");
+    EXPECT_TRUE(cap.containsAt(LogPriority::Error, "the last scene is not popped"));
+    et::frame();
+    EXPECT_TRUE(d->getRunningScene()->isRunning());
+}
+
+TEST_F(CoreTest, PopSeveralAndPopToRootSkipTheScenesBetween) {
+    Director* d = Director::getInstance();
+    d->runWithScene(NamedScene::make(&log, "a"));
+    for (const char* n : {"b", "c", "d"}) {
+        d->pushScene(NamedScene::make(&log, n));
+        et::frame();
+    }
+    log.clear();
+    d->popScenes(2);
+    et::frame();
+    // c is not entered on the way down.
+    EXPECT_EQ(log, (std::vector<std::string>{"d:exitStart", "d:exit", "b:enter", "b:enterDone"}));
+    EXPECT_EQ(d->getSceneCount(), 2u);
+
+    d->pushScene(NamedScene::make(&log, "e"));
+    et::frame();
+    log.clear();
+    d->popToRootScene();
+    et::frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"e:exitStart", "e:exit", "a:enter", "a:enterDone"}));
+    EXPECT_EQ(d->getSceneCount(), 1u);
+
+    // More than there are: down to the first scene, with a warning.
+    d->pushScene(NamedScene::make(&log, "f"));
+    et::frame();
+    et::LogCapture cap;
+    d->popScenes(5);
+    d->popToRootScene();  // already at the root: nothing, quietly
+    et::frame();
+    EXPECT_EQ(d->getSceneCount(), 1u);
+    EXPECT_EQ(static_cast<NamedScene*>(d->getRunningScene())->name, "a");
+    EXPECT_TRUE(cap.contains("5 asked, 1 above the first scene"));
+    EXPECT_FALSE(cap.contains("the last scene is not popped"));
 }
 
 TEST_F(CoreTest, PushedOverSceneKeepsItsTimersPausedUntilPopped) {

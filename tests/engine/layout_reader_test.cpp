@@ -347,3 +347,109 @@ TEST_F(LayoutTest, SubLayoutsNestAndACycleIsCut) {
     EXPECT_EQ(et::findByTag(a, 2)->getChildrenCount(), 1u) << "the include of a inside itself is dropped";
     EXPECT_TRUE(logs.containsAt(eng::LogPriority::Error, "includes itself"));
 }
+
+namespace {
+
+// A screen whose members are RefPtrs: nothing to release by hand. Its
+// nested panel is a custom class; the panel's subtree marks one member for
+// the file's root with memberTarget="document".
+class RefScreen : public eng::Layer, public eng::LayoutMemberAssigner, public eng::LayoutSelectorResolver {
+public:
+    ENG_CREATE_FUNC(RefScreen)
+    bool onAssignMember(eng::Ref* target, const char* memberName, eng::Node* node) override {
+        BIND_MEMBER(this, "m_pLab", eng::Label*, m_pLab);
+        BIND_MEMBER(this, "m_pPanelIcon", eng::Sprite*, m_pPanelIcon);
+        BIND_MEMBER(this, "m_pAny", eng::Node*, m_pAny);  // a Sprite kept as a Node
+        return false;
+    }
+    eng::SEL_MenuHandler onResolveMenuSelector(eng::Ref* target, const char* selectorName) override {
+        BIND_MENU_HANDLER(this, "onBackClick", RefScreen::onBackClick);
+        return nullptr;
+    }
+    void onBackClick(eng::Ref*) { ++backs; }
+    eng::RefPtr<eng::Label> m_pLab;
+    eng::RefPtr<eng::Sprite> m_pPanelIcon;
+    eng::RefPtr<eng::Node> m_pAny;
+    int backs = 0;
+};
+ENG_LAYOUT_LOADER(RefScreenLoader, RefScreen);
+
+class Panel : public eng::Layer, public eng::LayoutMemberAssigner {
+public:
+    ENG_CREATE_FUNC(Panel)
+    bool onAssignMember(eng::Ref*, const char*, eng::Node*) override { return false; }
+};
+
+// A loader with a property of its own ("title").
+class PanelLoader : public eng::NodeLoaderOf<Panel> {
+public:
+    bool onHandleProperty(eng::Node* node, eng::Node* parent, const std::string& name, const std::string& value,
+                          eng::LayoutReader* reader) override {
+        if (name == "title") return titles.push_back(value), true;
+        return NodeLoader::onHandleProperty(node, parent, name, value, reader);
+    }
+    std::vector<std::string> titles;
+};
+ENG_LAYOUT_LOADER(PlainPanelLoader, Panel);
+
+const char* kRefScreen = R"(<layout><node class="RefScreen">
+  <node class="Label" member="m_pLab" text="x"/>
+  <node class="Sprite" member="m_pAny" picture="ui/icon.png"/>
+  <node class="Panel" title="inline">
+    <node class="Sprite" member="m_pPanelIcon" memberTarget="document" picture="ui/icon.png"/>
+    <node class="Sprite" member="m_pForgotten" picture="ui/icon.png"/>
+  </node>
+  <node file="ccb/panel.ccbi" title="included" position="7,8"/>
+  <node class="Menu" position="0,0">
+    <node class="MenuItemImage" normal="ui/icon.png" handler="onBackClick" position="100,100"/>
+  </node>
+</node></layout>)";
+
+}  // namespace
+
+TEST_F(LayoutTest, RefPtrMembersDocumentTargetAndTheScopeInTheLog) {
+    put("ccb/ref.ccbi", kRefScreen);
+    put("ccb/panel.ccbi", R"(<layout><node class="Panel"/></layout>)");
+    lib->registerNodeLoader("RefScreen", RefScreenLoader::loader());
+    auto* panelLoader = new PanelLoader();
+    panelLoader->autorelease();
+    lib->registerNodeLoader("Panel", panelLoader);
+    et::LogCapture logs;
+    auto* screen = eng::LayoutReader::create(lib)->readNodeGraphFromFileAs<RefScreen>("ccb/ref.ccbi");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->m_pLab, nullptr);
+    EXPECT_EQ(screen->m_pLab->getString(), "x");
+    ASSERT_NE(screen->m_pPanelIcon, nullptr) << "bound from inside the nested class";
+    EXPECT_NE(dynamic_cast<eng::Sprite*>(screen->m_pAny.get()), nullptr);
+    EXPECT_TRUE(logs.contains("member m_pForgotten not bound by (anonymous namespace)::Panel, the nearest "
+                              "custom-class node"))
+        << ::testing::PrintToString(logs.lines());
+    EXPECT_EQ(panelLoader->titles, (std::vector<std::string>{"inline", "included"}))
+        << "an include without a class keeps its root loader's properties";
+
+    // The RefPtr members hold the nodes and let go with the screen.
+    eng::RefPtr<eng::Label> watch = screen->m_pLab;
+    screen->retain();
+    eng::AutoreleasePool::drain();
+    EXPECT_EQ(watch->getReferenceCount(), 3u);  // parent, member, watch
+    screen->release();
+    EXPECT_EQ(watch->getReferenceCount(), 1u);
+}
+
+TEST_F(LayoutTest, HelpersFindItemsByHandlerAndTapMembers) {
+    put("ccb/ref.ccbi", kRefScreen);
+    put("ccb/panel.ccbi", R"(<layout><node class="Panel"/></layout>)");
+    lib->registerNodeLoader("RefScreen", RefScreenLoader::loader());
+    lib->registerNodeLoader("Panel", PlainPanelLoader::loader());
+    auto* screen = eng::LayoutReader::create(lib)->readNodeGraphFromFileAs<RefScreen>("ccb/ref.ccbi");
+    ASSERT_NE(screen, nullptr);
+    eng::Scene* scene = runScene();
+    scene->addChild(screen);
+    eng::MenuItem* back = et::findMenuItemByHandler(nullptr, "onBackClick");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(et::findMenuItemByHandler(screen, "onNothing"), nullptr);
+    EXPECT_TRUE(et::tapNode(back));
+    EXPECT_EQ(screen->backs, 1);
+    EXPECT_FALSE(et::tapMember("m_pLab")) << "a label takes no touch";
+    EXPECT_FALSE(et::tapMember("m_pNoSuch"));
+}

@@ -287,3 +287,15 @@ TEST(AudioEngineTest, RecordsEveryCallAndKeepsState) {
     a->clearCalls();
     EXPECT_TRUE(a->calls().empty());
 }
+
+TEST(AudioEngineTest, TheRecordIsBounded) {
+    eng::AudioEngine::destroyInstance();
+    auto* a = eng::AudioEngine::getInstance();
+    const size_t n = eng::AudioEngine::kMaxRecordedCalls;
+    for (size_t i = 0; i < n + 10; ++i) a->playEffect("e" + std::to_string(i));
+    std::vector<eng::AudioCall> calls = a->calls();
+    ASSERT_EQ(calls.size(), n);
+    EXPECT_EQ(calls.front().path, "e10") << "the oldest calls go first";
+    EXPECT_EQ(calls.back().path, "e" + std::to_string(n + 9));
+    eng::AudioEngine::destroyInstance();
+}

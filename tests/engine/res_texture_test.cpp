@@ -1,6 +1,8 @@
 #include <thread>
 
 #include "engine/Animation.h"
+#include "engine/Clock.h"
+#include "engine/FrameAnimation.h"
 #include "engine/ActionInterval.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -118,6 +120,22 @@ TEST_F(TextureTest, AsyncLoadCallsBackOnTheMainThreadAlsoOnFailure) {
     EXPECT_EQ(w->getReferenceCount(), 1u) << "released after each callback";
     w->release();
     EXPECT_TRUE(destroyed);
+}
+
+TEST_F(TextureTest, PumpPictureLoadsDeliversEveryPendingLoad) {
+    putPng("p1.png", 8, 8);
+    putPng("p2.png", 4, 4);
+    runScene();
+    Waiter* w = Waiter::make();
+    auto* tc = eng::TextureCache::getInstance();
+    for (const char* f : {"p1.png", "p2.png", "missing.png"}) tc->addImageAsync(f, w, texture_selector(Waiter::onLoaded));
+    const int64_t before = eng::Clock::nowMicros();
+    ASSERT_TRUE(et::pumpPictureLoads(5.0));
+    EXPECT_EQ(w->results.size(), 3u);
+    EXPECT_EQ(tc->pendingAsync(), 0u);
+    EXPECT_EQ(eng::Clock::nowMicros(), before) << "the game clock stays";
+    EXPECT_TRUE(et::pumpPictureLoads(0.0)) << "nothing pending";
+    w->release();
 }
 
 TEST_F(TextureTest, CachedImageCallsBackInsideTheCall) {
@@ -294,4 +312,75 @@ TEST_F(FrameTest, SpriteTextureRulesAndFlips) {
     eng::Sprite* empty = eng::Sprite::create();
     EXPECT_EQ(empty->getTexture(), nullptr);
     EXPECT_EQ(empty->getContentSize(), eng::Size());
+}
+
+TEST_F(TextureTest, ADroppedDeliveryLeavesThePendingCount) {
+    putPng("p.png", 2, 2);
+    Waiter* w = Waiter::make();
+    auto* tc = eng::TextureCache::getInstance();
+    tc->addImageAsync("p.png", w, texture_selector(Waiter::onLoaded));
+    EXPECT_EQ(tc->pendingAsync(), 1u);
+    for (int i = 0; i < 2000 && eng::MainThreadQueue::pending() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(eng::MainThreadQueue::pending(), 1u) << "the worker handed the result back";
+    et::resetCore();  // drops the queued delivery, keeps the cache
+    EXPECT_EQ(tc->pendingAsync(), 0u);
+    EXPECT_TRUE(w->results.empty());
+    EXPECT_EQ(w->getReferenceCount(), 1u);
+    w->release();
+}
+
+TEST_F(FrameTest, AFailedPictureSwapKeepsThePicture) {
+    putPng("a.png", 30, 20);
+    putPng("b.png", 50, 10);
+    eng::Sprite* s = eng::Sprite::create("a.png");
+    ASSERT_NE(s, nullptr);
+    et::LogCapture cap;
+    EXPECT_FALSE(s->setPicture("missing.png"));
+    EXPECT_EQ(s->getPictureFile(), root + "a.png");
+    EXPECT_EQ(s->getContentSize(), eng::Size(30, 20));
+    EXPECT_TRUE(cap.contains("missing.png"));
+    s->setTextureRect(eng::Rect(0, 0, 5, 5));
+    EXPECT_TRUE(s->setPicture("b.png"));
+    EXPECT_EQ(s->getTextureRect(), eng::Rect(0, 0, 50, 10)) << "the whole new picture";
+}
+
+// The sheet "fx/boom.plist" has frames boom_1 and boom_3 of three: the
+// missing one keeps its slot, so the animation lasts 3 x 0.1 s.
+TEST_F(FrameTest, SheetAnimationKeepsItsDurationWhenFramesAreMissing) {
+    putPng("fx/boom.png", 30, 10);
+    std::string plist = "<plist><dict><key>frames</key><dict>";
+    for (int k : {1, 3})
+        plist += "<key>boom_" + std::to_string(k) + ".png</key><dict><key>frame</key><string>{{" +
+                 std::to_string((k - 1) * 10) + ",0},{10,10}}</string></dict>";
+    plist += "</dict></dict></plist>";
+    put("fx/boom.plist", plist);
+    eng::Scene* scene = runScene();
+    eng::Sprite* s = eng::Sprite::create();
+    scene->addChild(s);
+    et::LogCapture cap;
+    eng::ActionInterval* a = eng::createFrameAnimation("fx/boom", 0.1f, 3, 1);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getDurationMicros(), 300000);
+    EXPECT_TRUE(cap.contains("1 of 3 frames missing"));
+    EXPECT_EQ(eng::SpriteFrameCache::getInstance()->frameCount(), 0u) << "the sheet leaves the cache";
+    s->runAction(a);
+    et::frame();
+    std::vector<float> xs;
+    et::advance(0.05f, 0.05f);
+    for (int i = 0; i < 3; ++i) {
+        xs.push_back(s->getTextureRect().origin.x);
+        et::advance(0.1f, 0.05f);
+    }
+    // Frame 1 from 0 s, the empty slot keeps it from 0.1 s, frame 3 from 0.2 s.
+    EXPECT_EQ(xs, (std::vector<float>{0.f, 0.f, 20.f}));
+    EXPECT_EQ(s->numberOfRunningActions(), 0u) << "ended at 0.3 s";
+
+    // Negative repeat: for ever; every frame missing still takes its time.
+    eng::ActionInterval* forever = eng::createFrameAnimation("fx/none", 0.1f, 2, -1);
+    ASSERT_NE(forever, nullptr);
+    s->runAction(forever);
+    et::advance(1.f, 0.1f);
+    EXPECT_EQ(s->numberOfRunningActions(), 1u);
+    EXPECT_EQ(eng::createFrameAnimation("fx/boom", 0.1f, 0, 1), nullptr);
 }

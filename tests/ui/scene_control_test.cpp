@@ -42,12 +42,10 @@ eng::Node* makeLayerThatMovesOn() {
     return IdLayer::make(3);
 }
 
-// The tag of the layer shown in the running scene (inside a transition too), or -1.
+// The tag of the layer shown (inside a transition too), or -1.
 int shownLayer() {
-    eng::Scene* s = eng::Director::getInstance()->getRunningScene();
-    if (auto* t = dynamic_cast<eng::TransitionScene*>(s)) s = t->getInScene();
-    if (!s || s->getChildren().empty()) return -1;
-    return s->getChildren().front()->getTag();
+    eng::Node* screen = et::shownScreen();
+    return screen ? screen->getTag() : -1;
 }
 
 class SceneControlTest : public UiTest {
@@ -199,13 +197,19 @@ TEST_F(SceneControlTest, AChangeToTheCurrentOrAnUnregisteredIdDoesNothing) {
     EXPECT_EQ(IdLayer::built, std::vector<int>({0, 1}));
 }
 
+std::vector<int> g_failed;
+void recordFailure(int layerId) { g_failed.push_back(layerId); }
+
 TEST_F(SceneControlTest, ALayerThatCannotBeBuiltRestoresTheCurrentIdAndHistory) {
     for (LayerCreator creator : {LayerCreator(nullptr), LayerCreator(makeNothing)}) {
+        g_failed.clear();
         sc->registScene(3, {{}, creator});
+        sc->setFailureHandler(recordFailure);
         visit({0, 1});
         et::LogCapture log;
         go(3);
         EXPECT_TRUE(log.contains("push scene error : the pLayer is null"));
+        EXPECT_EQ(g_failed, std::vector<int>({3}));
         EXPECT_EQ(sc->getCurrentLayer(), 1);
         EXPECT_EQ(sc->getStores(), std::vector<int>({0, 1}));
         EXPECT_EQ(shownLayer(), 1);

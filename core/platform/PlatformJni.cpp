@@ -1,0 +1,160 @@
+#include "core/platform/PlatformJni.h"
+
+#include <exception>
+
+#include "core/platform/PlatCallGate.h"
+#include "engine/JniHelper.h"
+#include "engine/Log.h"
+
+using eng::JniHelper;
+using eng::JniMethodInfo;
+
+const char* const kPlatformJavaClass = "com/quillop/platform/QuillopPlatformJNI";
+
+namespace {
+
+// Calls a static void method with the given arguments; nothing when the
+// method is missing.
+template <typename... Args>
+void callStaticVoid(const char* name, const char* signature, Args... args) {
+    JniMethodInfo t;
+    if (!JniHelper::getStaticMethodInfo(t, kPlatformJavaClass, name, signature)) return;
+    t.env->CallStaticVoidMethod(t.classID, t.methodID, args...);
+    JniHelper::checkException(t.env, name);
+    t.env->DeleteLocalRef(t.classID);
+}
+
+// The callback's text, copied; its local reference is deleted.
+std::string takeText(JNIEnv* env, jstring text) {
+    std::string copy = JniHelper::jstring2string(env, text);
+    env->DeleteLocalRef(text);
+    return copy;
+}
+
+}  // namespace
+
+void loginJNI(bool flag) { callStaticVoid("login", "(Z)V", static_cast<jboolean>(flag)); }
+
+void logoutJNI(bool flag) { callStaticVoid("logout", "(Z)V", static_cast<jboolean>(flag)); }
+
+void autoLoginJNI() { callStaticVoid("autoLogin", "()V"); }
+
+void payJNI(std::string goods) {
+    JniMethodInfo t;
+    if (!JniHelper::getStaticMethodInfo(t, kPlatformJavaClass, "pay", "(Ljava/lang/String;)V")) return;
+    jstring arg = JniHelper::newString(t.env, goods);
+    if (arg) {
+        t.env->CallStaticVoidMethod(t.classID, t.methodID, arg);
+        JniHelper::checkException(t.env, "pay");
+        t.env->DeleteLocalRef(arg);
+    }
+    t.env->DeleteLocalRef(t.classID);
+}
+
+std::string actionJNI(int actionId, std::string text) {
+    JniMethodInfo t;
+    if (!JniHelper::getStaticMethodInfo(t, kPlatformJavaClass, "action", "(ILjava/lang/String;)Ljava/lang/String;"))
+        return std::string();
+    std::string answer;
+    jstring arg = JniHelper::newString(t.env, text);
+    if (arg) {
+        auto ret = static_cast<jstring>(t.env->CallStaticObjectMethod(t.classID, t.methodID, jint(actionId), arg));
+        if (!JniHelper::checkException(t.env, "action")) answer = JniHelper::jstring2string(t.env, ret);
+        if (ret) t.env->DeleteLocalRef(ret);
+        t.env->DeleteLocalRef(arg);
+    }
+    t.env->DeleteLocalRef(t.classID);
+    return answer;
+}
+
+bool registerPlatformNatives(JNIEnv* env) {
+    if (!env) return false;
+    jclass cls = env->FindClass(kPlatformJavaClass);
+    if (!cls) {
+        JniHelper::checkException(env, "FindClass");
+        ENG_LOG_ERROR("platform class %s not found; natives not registered", kPlatformJavaClass);
+        return false;
+    }
+    JNINativeMethod methods[] = {
+        {const_cast<char*>("onLoginBack"), const_cast<char*>("(ILjava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_com_quillop_platform_QuillopPlatformJNI_onLoginBack)},
+        {const_cast<char*>("onPayBack"), const_cast<char*>("(ILjava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_com_quillop_platform_QuillopPlatformJNI_onPayBack)},
+        {const_cast<char*>("onEvent"), const_cast<char*>("(ILjava/lang/String;)Ljava/lang/String;"),
+         reinterpret_cast<void*>(&Java_com_quillop_platform_QuillopPlatformJNI_onEvent)},
+    };
+    bool ok = env->RegisterNatives(cls, methods, 3) == JNI_OK;
+    if (!ok) {
+        JniHelper::checkException(env, "RegisterNatives");
+        ENG_LOG_ERROR("RegisterNatives failed for %s", kPlatformJavaClass);
+    }
+    env->DeleteLocalRef(cls);
+    return ok;
+}
+
+namespace {
+
+// Java threads: copies the text and hands it to the bridge; a null text or
+// no bridge is logged and dropped. No C++ exception leaves a native callback.
+template <typename Forward>
+void forwardToBridge(JNIEnv* env, jstring text, const char* nullLine, Forward forward) {
+    if (!text) {
+        ENG_LOG("%s", nullLine);
+        return;
+    }
+    try {
+        std::string copy = takeText(env, text);
+        platgate::Entry bridge;
+        if (!bridge.get()) {
+            ENG_LOG("g_pPlat is null");
+            return;
+        }
+        forward(bridge.get(), copy);
+    } catch (const std::exception& e) {
+        ENG_LOG_ERROR("platform callback failed: %s", e.what());
+    }
+}
+
+}  // namespace
+
+// Java threads.
+JNIEXPORT void JNICALL Java_com_quillop_platform_QuillopPlatformJNI_onLoginBack(JNIEnv* env, jclass, jint code,
+                                                                               jstring text) {
+    ENG_LOG("on login back enter");
+    forwardToBridge(env, text, "login back the jloginBack is null",
+                    [code](IPlat* plat, const std::string& copy) { plat->onLoginBack(code, copy); });
+}
+
+// Java threads.
+JNIEXPORT void JNICALL Java_com_quillop_platform_QuillopPlatformJNI_onPayBack(JNIEnv* env, jclass, jint code,
+                                                                             jstring text) {
+    ENG_LOG("JNI onpayBack");
+    forwardToBridge(env, text, "pay back the jloginBack is null",
+                    [code](IPlat* plat, const std::string& copy) { plat->onPayBack(code, copy); });
+}
+
+// Java threads. Answers a Java string, never null.
+JNIEXPORT jstring JNICALL Java_com_quillop_platform_QuillopPlatformJNI_onEvent(JNIEnv* env, jclass, jint code,
+                                                                              jstring text) {
+    std::string answer;
+    if (!text) {
+        ENG_LOG("login back the jloginBack is null");
+    } else {
+        try {
+            std::string copy = takeText(env, text);
+            platgate::Entry bridge;
+            if (bridge.get()) answer = bridge.get()->onEventBack(code, copy);
+        } catch (const std::exception& e) {
+            ENG_LOG_ERROR("event callback failed: %s", e.what());
+        }
+    }
+    return JniHelper::newString(env, answer);
+}
+
+// The JVM's thread loading the library.
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    JniHelper::setJavaVM(vm);
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    return registerPlatformNatives(env) ? JNI_VERSION_1_6 : JNI_ERR;
+}
