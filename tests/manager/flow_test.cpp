@@ -9,7 +9,17 @@
 
 namespace {
 
-using Flow = FlowFixture;
+class Flow : public FlowFixture {
+protected:
+    // One region and one shard on the peer, recommended: the platform login
+    // until the peer has the login request.
+    bool loginRequestAt(gspeer::GsPeer& peer) {
+        recommend({{1, {7}}});
+        configure("<regions><region senceid=\"1\"/></regions><servers>" + shardXml(7, peer.port()) + "</servers>");
+        login(account());
+        return awaitClient(peer) && awaitPacket(peer, 100);
+    }
+};
 
 TEST_F(Flow, OpeningSequenceThenLoginEvent) {
     gspeer::GsPeer peer;
@@ -48,11 +58,7 @@ TEST_F(Flow, OpeningSequenceThenLoginEvent) {
 
 TEST_F(Flow, RefusedLoginOpensNothing) {
     gspeer::GsPeer peer;
-    recommend({{1, {7}}});
-    configure("<regions><region senceid=\"1\"/></regions><servers>" + shardXml(7, peer.port()) + "</servers>");
-    login(account());
-    ASSERT_TRUE(awaitClient(peer));
-    ASSERT_TRUE(awaitPacket(peer, 100));
+    ASSERT_TRUE(loginRequestAt(peer));
     ASSERT_TRUE(peer.send(loginReply(-3)));
     ASSERT_TRUE(pumpUntil([&] { return m_heard.count(EVENT_LOGIN_RESULT) == 1; }));
     EXPECT_EQ(word(m_heard.events.back().data), -3);
@@ -65,11 +71,7 @@ TEST_F(Flow, RefusedLoginOpensNothing) {
 // event 121 instead of silence.
 TEST_F(Flow, LoginReplyWithoutAConfiguration) {
     gspeer::GsPeer peer;
-    recommend({{1, {7}}});
-    configure("<regions><region senceid=\"1\"/></regions><servers>" + shardXml(7, peer.port()) + "</servers>");
-    login(account());
-    ASSERT_TRUE(awaitClient(peer));
-    ASSERT_TRUE(awaitPacket(peer, 100));
+    ASSERT_TRUE(loginRequestAt(peer));
     g_pGameConfig = nullptr;
     ASSERT_TRUE(peer.send(loginReply(0)));
     ASSERT_TRUE(pumpUntil([&] { return !m_heard.events.empty(); }));
