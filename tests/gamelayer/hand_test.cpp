@@ -1,6 +1,7 @@
 // The own hand: layout, tap, sweep, drag and drop through real touches.
 #include <vector>
 
+#include "Classes/GameLayer/PockerItem.h"
 #include "Classes/GameLayer/QLHoldPokerLayer.h"
 #include "Classes/GameLayer/QLPoker.h"
 #include "table_fixture.h"
@@ -173,6 +174,32 @@ TEST_F(HandTest, SelectedPokerByValueAndWildCards) {
     hand->setSelectedPoker(pick, 4);
     EXPECT_EQ(selected(), (std::vector<int>{0, 2, 4}));
     EXPECT_EQ(hand->getSelectedPoker(), (std::vector<uint8_t>{0xF3, 0xF9, 0x26}));
+}
+
+class ClickSink : public eng::Node {
+public:
+    ENG_CREATE_FUNC(ClickSink)
+    void onClick(eng::Node* n) { slots.push_back(static_cast<PockerItem*>(n)->getSlotIndex()); }
+    std::vector<int> slots;
+};
+
+TEST_F(TableWidgetTest, RowCardClicksOnlyWhenReleasedNearItsPress) {
+    ClickSink* clicks = place(ClickSink::create());
+    PockerItem* item = PockerItem::create(clicks, 0x2A, "row", eng::SEL_CallFuncN(&ClickSink::onClick), 5);
+    item->setPosition(500, 450);
+    place(item);
+    ASSERT_TRUE(et::tapNode(item->getPoker()));
+    EXPECT_EQ(clicks->slots, std::vector<int>{5});
+    EXPECT_FALSE(item->getPoker()->hasCover());
+
+    et::touchDown(eng::Point(480, 450));
+    EXPECT_TRUE(item->getPoker()->hasCover());
+    et::touchMove(eng::Point(514, 450));  // past a third of the card's width
+    EXPECT_FALSE(item->getPoker()->hasCover());
+    et::touchUp(eng::Point(480, 450));
+    EXPECT_EQ(clicks->slots.size(), 1u);
+    et::tap(eng::Point(600, 450));  // outside the card
+    EXPECT_EQ(clicks->slots.size(), 1u);
 }
 
 }  // namespace
