@@ -42,12 +42,10 @@ eng::Node* makeLayerThatMovesOn() {
     return IdLayer::make(3);
 }
 
-// The tag of the layer shown in the running scene (inside a transition too), or -1.
+// The tag of the layer shown (inside a transition too), or -1.
 int shownLayer() {
-    eng::Scene* s = eng::Director::getInstance()->getRunningScene();
-    if (auto* t = dynamic_cast<eng::TransitionScene*>(s)) s = t->getInScene();
-    if (!s || s->getChildren().empty()) return -1;
-    return s->getChildren().front()->getTag();
+    eng::Node* screen = et::shownScreen();
+    return screen ? screen->getTag() : -1;
 }
 
 class SceneControlTest : public UiTest {

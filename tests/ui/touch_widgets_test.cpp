@@ -81,6 +81,7 @@ TEST_F(TouchWidgetTest, WidgetsTakeTouchesOnlyWhileInTheSceneAndSetPriorityRegis
     EXPECT_EQ(eng::Director::getInstance()->getTouchDispatcher()->getPriority(b), -5);
 
     place(b);
+    eng::RefGuard keep(b);
     b->removeFromParent();
     EXPECT_FALSE(b->isAddTouchTarget());
 }

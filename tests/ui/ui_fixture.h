@@ -4,18 +4,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "core/config/GameConfig.h"
 #include "core/ui/SceneControl.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/TaskQueue.h"
 #include "engine/TestingRes.h"
-#include "engine/TextureCache.h"
 
 namespace et = eng::testing;
 
@@ -43,24 +38,9 @@ protected:
     }
     void putPng(const std::string& name, unsigned w, unsigned h) { ASSERT_TRUE(et::writePng(root + name, w, h)); }
 
-    // Steps frames until pred holds or 5 s of real time have passed.
-    static bool pumpUntil(const std::function<bool()>& pred) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            et::frame(1.f / 60.f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    // Lets the pending asynchronous loads call back.
-    static bool drainLoads() {
-        bool done = pumpUntil([] {
-            return eng::TextureCache::getInstance()->pendingAsync() == 0 && eng::MainThreadQueue::pending() == 0;
-        });
-        et::frame();
-        return done;
-    }
+    // Lets the pending asynchronous loads call back (and the switches they
+    // make take effect).
+    static bool drainLoads() { return et::pumpPictureLoads(); }
 
     std::string root;
 };

@@ -1,0 +1,19 @@
+#pragma once
+// Builds a screen from its layout file with the screen's loader registered
+// under its class name: the root node (autoreleased), or null with a log
+// line when the file cannot be read. Main thread only.
+#include <string>
+
+#include "engine/LayoutReader.h"
+
+template <class Screen>
+eng::Node* readScreen(const std::string& className, const std::string& file) {
+    eng::NodeLoaderLibrary* lib = eng::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+    eng::NodeLoaderOf<Screen>* loader = new eng::NodeLoaderOf<Screen>();
+    lib->registerNodeLoader(className, loader);
+    loader->release();
+    eng::LayoutReader* reader = eng::LayoutReader::create(lib);
+    eng::Node* node = reader->readNodeGraphFromFileAs<Screen>(file);
+    if (!node) ENG_LOG("the layout %s gives no %s", file.c_str(), className.c_str());
+    return node;
+}

@@ -1,0 +1,16 @@
+#include "lobbylayer/region/TableLayer.h"
+
+#include "core/app/ResFolders.h"
+#include "engine/Log.h"
+#include "lobbylayer/common/ScreenLoader.h"
+
+ScenePreload TableLayer::getPreLoad() {
+    ScenePreload preload;
+    preload.pictures.push_back("Hall/table/table.png");
+    preload.creator = &TableLayer::preLoad;
+    return preload;
+}
+
+eng::Node* TableLayer::preLoad() { return readScreen<TableLayer>("TableLayer", g_strHallCcb + "Table.ccbi"); }
+
+void TableLayer::onKeyBack() { ENG_LOG("%s enter", "TableLayer::onKeyBack"); }
