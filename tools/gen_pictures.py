@@ -17,7 +17,15 @@ PICTURES = [
     ("Hall/shop/shop.png", 960, 576, (70, 50, 20, 255)),
     ("Hall/freecoin/free_coin.png", 960, 576, (80, 70, 20, 255)),
     ("game/game_game.png", 960, 576, (20, 90, 60, 255)),
-]
+    # Card sheets: four frames of 100 x 140 (back, face, point-15 face,
+    # point-14 face); points 13 x 4 cells of 20 x 24; wild points 13 x 1.
+    # The frame size sets the hand's step (50), its sweep and drop heights
+    # (145, 150) and the deal's and fans' places.
+    ("common/poker_bg.png", 400, 140, (240, 240, 230, 255)),
+    ("common/poker_value.png", 260, 96, (30, 30, 30, 255)),
+    ("common/poker_laizi.png", 260, 24, (200, 120, 20, 255)),
+    ("common/touch_cover.png", 100, 140, (0, 0, 0, 90)),
+] + [("game/images/mun_%d.png" % d, 30, 44, (250, 220, 60, 255)) for d in range(10)]
 
 
 def chunk(kind, data):
