@@ -9,7 +9,6 @@
 
 namespace {
 
-
 TEST_F(AppTest, ThePumpHandsOverOneItemPerQueuePerFramePlatformFirst) {
     TablePlat* plat = launch();
     Recorder rec;

@@ -7,7 +7,6 @@
 
 namespace {
 
-
 TEST_F(AppTest, LaunchAppliesTheSettingsBuildsTheCoreAndShowsScene0) {
     installScreens();
     eng::Director* d = eng::Director::getInstance();
