@@ -6,7 +6,7 @@
 #   tools/run-session.sh [--seed N] [--log FILE] [--bound SECONDS] [--speed X]
 #                        [--opponents N] [--hands N] [--server-only]
 #                        [--web-port N] [--game-port N] [--drop-in-hand N]
-#                        [--no-build] [--build-dir DIR]
+#                        [--web-data DIR] [--no-build] [--build-dir DIR]
 #
 # --server-only  plays the session's server side against the scripted client
 #                (the client host is not built yet).
@@ -20,8 +20,9 @@ root=$(pwd)
 
 seed=1 log="" bound=120 speed=4 opponents=3 hands=1 server_only=0
 web_port=18080 game_port=0 drop_in_hand=0 build=1 build_dir="$root/build"
+data="$root/tests/peers/demo-data"
 
-usage() { sed -n '6,12p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { sed -n '2,/^set/{/^#/p}' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --seed) seed=${2:?}; shift ;;
@@ -34,6 +35,7 @@ while [ $# -gt 0 ]; do
     --game-port) game_port=${2:?}; shift ;;
     --drop-in-hand) drop_in_hand=${2:?}; shift ;;
     --build-dir) build_dir=${2:?}; shift ;;
+    --web-data) data=${2:?}; shift ;;
     --server-only) server_only=1 ;;
     --no-build) build=0 ;;
     *) echo "run-session: unknown argument $1" >&2; usage ;;
@@ -110,7 +112,6 @@ fi
 game_port=$(cat "$work/game.port")
 say "demo game server on 127.0.0.1:$game_port"
 
-data="$root/tests/peers/demo-data"
 for f in recommond.json active.json modify.json config/1_V1.xml; do
   [ -f "$data/$f" ] || fail "the demo web data is missing $data/$f"
 done

@@ -29,7 +29,7 @@ enum GameEventId {
     EVENT_QUERY_TIME_GIFT = 118,    // key param; TimeGiftBQuery
     EVENT_GET_TIME_GIFT = 119,      // key param; TimeGiftGiving
     EVENT_LOGIN_ELSEWHERE = 120,    // key server; int: -101011; 107 follows
-    EVENT_CONFIG_ERROR = 121,       // no producer fires it
+    EVENT_CONFIG_ERROR = 121,       // key server; none: a login reply came without a configuration
     EVENT_KICKED = 122,             // key 0; KickedMsg
     EVENT_SEARCH_TABLE = 123,       // key 0; SearchTable
     EVENT_MY_FARE = 124,            // key 0; int*: the fare balance

@@ -1,16 +1,12 @@
 #include "core/manager/GameManager.h"
 
-#include "core/config/GameInfoSave.h"
-#include "core/manager/GameEvents.h"
-#include "core/util/Util.h"
-#include "engine/Log.h"
-
 GameManager::GameManager() {}
 
-// The server manager, declared after the table and the queues, is destroyed
-// first: it stops the network thread and every connect attempt, so nothing
-// pushes into the queues once they go.
-GameManager::~GameManager() {}
+// The server manager goes before the table and the queues (declared before
+// it): it stops the network thread and every connect attempt, whose entry
+// points touch only the queues, so nothing pushes into them once they go.
+// Web replies still in flight are dropped.
+GameManager::~GameManager() { releaseWebRequests(); }
 
 void GameManager::regGame(IGame* game) { m_table.regGame(game); }
 

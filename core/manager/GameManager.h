@@ -20,10 +20,15 @@
 #include "core/manager/PlatUserInfo.h"
 #include "core/manager/Table.h"
 #include "core/util/MyMutex.h"
+#include "core/web/IWeb.h"
 
 class IGame;
+class ModifyUserInfo;
+class ReqGameConfig;
+class RecommondServer;
+class ActiveConfig;
 
-class GameManager : public IGameServerEvent, public IGameManager, public GameEventProducer {
+class GameManager : public IGameServerEvent, public IWeb, public IGameManager, public GameEventProducer {
 public:
     // What a successful login leads to.
     enum StartMode { MODE_LOGIN = 0, MODE_START_GAME = 1, MODE_MATCH = 2 };
@@ -102,6 +107,14 @@ public:
     void onSearchProp(HadBoughtItems items) override;
     void onTimeLimitGoods(ReqTimeLimitGoodsList list) override;
     void onTimeLimitGoods(GetTimeLimitGoodsList list) override;
+
+    // ---- IWeb
+    void onModifyRet(int ret, std::string text) override;
+    void onGameConfigFailed() override;
+    void onGameConfig(std::string text) override;
+    void onRecommondServer(bool ok, std::vector<SenceServer> servers) override;
+    void onActiveConfigFailed() override;
+    void onActiveConfig(ActiveConfigList list) override;
 
     // ---- IGameManager
     void startGame(int sceneId) override;
@@ -197,6 +210,7 @@ private:
     void enterTargetScene();
     void sendMatchApply(int matchId);
     void resetUserCaches();
+    void releaseWebRequests();
     void fireQueued(ManagerMessage& msg);
 
     // Declared before the server manager: the connections and their threads
@@ -215,6 +229,11 @@ private:
     GameServerManager m_serverManager;
     GameServer* m_curServer = nullptr;
     std::vector<int> m_closeAfterUpdate;  // superseded connections, closed after the frame's deliveries
+    // Web requests: created on first use, kept, released at teardown.
+    ModifyUserInfo* m_modifyReq = nullptr;
+    ReqGameConfig* m_configReq = nullptr;
+    RecommondServer* m_recommendReq = nullptr;
+    ActiveConfig* m_activeReq = nullptr;
 
     std::vector<NewSevenDay> m_sevenDays;
     bool m_sevenDaysDone = true;
@@ -226,6 +245,7 @@ private:
     ServerShard m_curShard;
     ScenePlayerNum m_scenePlayerNum;
     NewSevenGive m_newSevenGive;
+    std::vector<SenceServer> m_recommended;
     int m_retryIndex = -1;
     UserInfo m_userInfo;
     TableList m_tableList;

@@ -3,6 +3,7 @@
 #include "core/manager/GameEvents.h"
 #include "core/manager/GameManager.h"
 #include "core/util/Util.h"
+#include "core/web/RecommondServer.h"
 #include "engine/Log.h"
 
 namespace {
@@ -54,17 +55,11 @@ void GameManager::connectServer() {
     startNetwork();
 }
 
-// Until the recommendation service is wired in, the choice goes as for a
-// failed recommendation.
 void GameManager::reqRecommondServer() {
-    eng::log("no recommendation service");
-    m_retryIndex = 0;
-    if (m_startMode != MODE_START_GAME) m_targetScene = -1;
-    if (m_startMode == MODE_LOGIN) {
-        connectRandomShard();
-    } else if (m_startMode == MODE_START_GAME) {
-        enterTargetScene();
-    }
+    if (!m_recommendReq) m_recommendReq = new RecommondServer();
+    m_recommendReq->setWebCallBack(this);
+    m_recommendReq->setWebBase(g_pGameConfig ? g_pGameConfig->getRecommondUrl() : std::string(), m_webKey);
+    m_recommendReq->reqRecommondServer(m_gameId);
 }
 
 void GameManager::connectRandomShard() {
@@ -74,6 +69,51 @@ void GameManager::connectRandomShard() {
     if (index < 0 || index >= count) index = count - 1;
     m_curShard = m_shards[static_cast<size_t>(index)];
     connectServer();
+}
+
+void GameManager::onRecommondServer(bool ok, std::vector<SenceServer> servers) {
+    eng::log("GameManager:%s enter ok:%d", "onRecommondServer", ok ? 1 : 0);
+    m_retryIndex = 0;
+    if (m_startMode != MODE_START_GAME) m_targetScene = -1;
+    if (ok) m_recommended = servers;
+
+    if (m_startMode == MODE_LOGIN) {
+        if (ok) {
+            for (const SenceServer& entry : m_recommended) {
+                if (entry.serverIds.empty()) continue;
+                if (const ServerShard* shard = findShard(entry.serverIds.front())) {
+                    m_targetScene = entry.senceId;
+                    m_curShard = *shard;
+                    connectServer();
+                    return;
+                }
+            }
+        }
+        connectRandomShard();  // no usable recommendation
+        return;
+    }
+    if (m_startMode != MODE_START_GAME) return;
+    if (!ok) {
+        enterTargetScene();
+        return;
+    }
+    const SenceServer* entry = nullptr;
+    for (const SenceServer& e : m_recommended)
+        if (e.senceId == m_targetScene) {
+            entry = &e;
+            break;
+        }
+    const int wanted = entry && !entry->serverIds.empty() ? entry->serverIds.front() : 0;
+    const ServerShard* shard = entry ? findShard(wanted) : nullptr;
+    if (!shard || wanted == m_curShard.serverid) {
+        enterTargetScene();
+        return;
+    }
+    // Another shard: connect there; the enter request follows its login.
+    m_curShard = *shard;
+    m_serverManager.addGameServer(shard->serverid, m_gameId, shard->serverip, shard->serverport, true, this);
+    m_curServer = m_serverManager.getGameServer(shard->serverid, m_gameId);
+    startNetwork();
 }
 
 // Connection thread: the result goes to the main thread's pump.
@@ -97,7 +137,22 @@ void GameManager::handleConnect(const ConnectResult& result) {
     pushManagerMsg(ManagerMessage::none(EVENT_NET_CLOSE, result.serverId));
 }
 
-bool GameManager::retryNextServer() { return false; }
+bool GameManager::retryNextServer() {
+    const int next = m_retryIndex < 0 ? 0 : m_retryIndex + 1;
+    m_retryIndex = next;
+    for (const SenceServer& entry : m_recommended) {
+        if (entry.senceId != m_targetScene) continue;
+        for (size_t i = static_cast<size_t>(next); i < entry.serverIds.size(); ++i) {
+            if (const ServerShard* shard = findShard(entry.serverIds[i])) {
+                m_retryIndex = static_cast<int>(i);
+                m_curShard = *shard;
+                connectServer();
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 // Network thread.
 void GameManager::onNetClose(int serverId) {
@@ -116,7 +171,9 @@ void GameManager::onLoginRet(int /*param*/, int serverId, LoginRet ret) {
     m_loginRet = ret;
     eng::log("login retcode:%d", ret.ret);
     if (!g_pGameConfig) {
+        // Nothing can follow the login: the screens hear of it.
         eng::log("error:the game config is null");
+        fireEvent(serverId, EVENT_CONFIG_ERROR);
         return;
     }
     if (ret.ret != 0) {

@@ -16,6 +16,9 @@
 #include "core/platform/PlatMessageStruct.h"
 #include "core/util/MyMutex.h"
 
+// The first bridge built is the one the Java callbacks reach. A subclass's
+// destructor first calls platgate::uninstall(this), so no callback is still
+// inside the object while its parts are destroyed.
 class BaseGamePlat : public IGamePlat, public GameEventProducer, public IPlat {
 public:
     BaseGamePlat();

@@ -5,7 +5,7 @@
 
 #include "core/platform/BaseGamePlat.h"
 #include "core/util/MD5.h"
-#include "core/util/UrlEncode.h"
+#include "core/web/WebQuery.h"
 #include "engine/Log.h"
 
 namespace {
@@ -38,8 +38,8 @@ bool BaseGamePlat::haveSignKey(const char* link) const {
 std::string BaseGamePlat::getMoreGameUrl(std::string url, std::string type) {
     const std::string channel = doAction(11, std::string());
     const std::string version = doAction(9, std::string());
-    return url + "?gameid=" + dec(gameId) + "&channelid=" + urlEncode(channel) + "&version=" + urlEncode(version) +
-           "&uid=" + dec(accountCopy().userId) + "&type=" + urlEncode(type);
+    return url + "?gameid=" + dec(gameId) + "&channelid=" + percentEncode(channel) +
+           "&version=" + percentEncode(version) + "&uid=" + dec(accountCopy().userId) + "&type=" + percentEncode(type);
 }
 
 std::string BaseGamePlat::getNoticeUrl(std::string url, std::string type) { return getMoreGameUrl(url, type); }
@@ -55,8 +55,8 @@ std::string BaseGamePlat::getActivationUrl(std::string url, std::string type) {
     return signedLink(
         [&](const std::string& sign) {
             return url + "?gameId=" + dec(gameId) + "&userId=" + dec(account.userId) + "&channel=" +
-                   urlEncode(channel) + "&expireTime=" + dec(expiry) + "&sign=" + sign +
-                   "&version=" + urlEncode(version) + "&type=" + urlEncode(type);
+                   percentEncode(channel) + "&expireTime=" + dec(expiry) + "&sign=" + sign +
+                   "&version=" + percentEncode(version) + "&type=" + percentEncode(type);
         },
         signText);
 }
@@ -71,8 +71,8 @@ std::string BaseGamePlat::getActivityUrl(std::string url, std::vector<int> shown
         dec(gameId) + "." + dec(account.userId) + "." + channel + "." + version + "." + list + "." + signKey;
     return signedLink(
         [&](const std::string& sign) {
-            return url + "?gameId=" + dec(gameId) + "&channel=" + urlEncode(channel) + "&userId=" +
-                   dec(account.userId) + "&version=" + urlEncode(version) + "&isshow=" + list + "&sign=" + sign;
+            return url + "?gameId=" + dec(gameId) + "&channel=" + percentEncode(channel) + "&userId=" +
+                   dec(account.userId) + "&version=" + percentEncode(version) + "&isshow=" + list + "&sign=" + sign;
         },
         signText);
 }
@@ -87,8 +87,8 @@ std::string BaseGamePlat::getGameHelpUrl(std::string url, std::string type) {
     const std::string signText = dec(account.userId) + "." + mobileInfo + "." + signKey;
     return signedLink(
         [&](const std::string& sign) {
-            return url + "?uid=" + dec(account.userId) + "&mobileInfo=" + urlEncode(mobileInfo) + "&sign=" + sign +
-                   "&type=" + urlEncode(type);
+            return url + "?uid=" + dec(account.userId) + "&mobileInfo=" + percentEncode(mobileInfo) + "&sign=" + sign +
+                   "&type=" + percentEncode(type);
         },
         signText);
 }
@@ -102,7 +102,8 @@ std::string BaseGamePlat::getExchangeFareUrl(std::string url, std::string type) 
     return signedLink(
         [&](const std::string& sign) {
             return url + "?gameid=" + dec(gameId) + "&uid=" + dec(account.userId) + "&sign=" + sign +
-                   "&version=" + urlEncode(version) + "&channelid=" + urlEncode(channel) + "&type=" + urlEncode(type);
+                   "&version=" + percentEncode(version) + "&channelid=" + percentEncode(channel) +
+                   "&type=" + percentEncode(type);
         },
         signText);
 }

@@ -92,12 +92,14 @@ bool registerPlatformNatives(JNIEnv* env) {
     return ok;
 }
 
-// Java threads: no C++ exception may leave a native callback.
-JNIEXPORT void JNICALL Java_com_quillop_platform_QuillopPlatformJNI_onLoginBack(JNIEnv* env, jclass, jint code,
-                                                                               jstring text) {
-    ENG_LOG("on login back enter");
+namespace {
+
+// Java threads: copies the text and hands it to the bridge; a null text or
+// no bridge is logged and dropped. No C++ exception leaves a native callback.
+template <typename Forward>
+void forwardToBridge(JNIEnv* env, jstring text, const char* nullLine, Forward forward) {
     if (!text) {
-        ENG_LOG("login back the jloginBack is null");
+        ENG_LOG("%s", nullLine);
         return;
     }
     try {
@@ -107,31 +109,28 @@ JNIEXPORT void JNICALL Java_com_quillop_platform_QuillopPlatformJNI_onLoginBack(
             ENG_LOG("g_pPlat is null");
             return;
         }
-        bridge.get()->onLoginBack(code, copy);
+        forward(bridge.get(), copy);
     } catch (const std::exception& e) {
-        ENG_LOG_ERROR("login callback failed: %s", e.what());
+        ENG_LOG_ERROR("platform callback failed: %s", e.what());
     }
+}
+
+}  // namespace
+
+// Java threads.
+JNIEXPORT void JNICALL Java_com_quillop_platform_QuillopPlatformJNI_onLoginBack(JNIEnv* env, jclass, jint code,
+                                                                               jstring text) {
+    ENG_LOG("on login back enter");
+    forwardToBridge(env, text, "login back the jloginBack is null",
+                    [code](IPlat* plat, const std::string& copy) { plat->onLoginBack(code, copy); });
 }
 
 // Java threads.
 JNIEXPORT void JNICALL Java_com_quillop_platform_QuillopPlatformJNI_onPayBack(JNIEnv* env, jclass, jint code,
                                                                              jstring text) {
     ENG_LOG("JNI onpayBack");
-    if (!text) {
-        ENG_LOG("pay back the jloginBack is null");
-        return;
-    }
-    try {
-        std::string copy = takeText(env, text);
-        platgate::Entry bridge;
-        if (!bridge.get()) {
-            ENG_LOG("g_pPlat is null");
-            return;
-        }
-        bridge.get()->onPayBack(code, copy);
-    } catch (const std::exception& e) {
-        ENG_LOG_ERROR("pay callback failed: %s", e.what());
-    }
+    forwardToBridge(env, text, "pay back the jloginBack is null",
+                    [code](IPlat* plat, const std::string& copy) { plat->onPayBack(code, copy); });
 }
 
 // Java threads. Answers a Java string, never null.

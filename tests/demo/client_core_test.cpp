@@ -58,6 +58,24 @@ public:
         entered = t;
         seen.push_back("entered");
     }
+    // The opening replies and the hall's other requests.
+    void onBankruptcyProtect(int, int) override { seen.push_back("119"); }
+    void onAchieveList(int, AchieveList) override { seen.push_back("120"); }
+    void on7DayQuery(NewSevenQuery) override { seen.push_back("100010"); }
+    void onCoinRank(RankList) override { seen.push_back("100022"); }
+    void onPointRank(RankList) override { seen.push_back("100023"); }
+    void onAchieveRank(AchieveRankList) override { seen.push_back("100024"); }
+    void onTodayStar(TodayStar) override { seen.push_back("100021"); }
+    void onMyRank(SelfRank) override { seen.push_back("100020"); }
+    void onKeepLogin(int, KeepLogin) override { seen.push_back("312"); }
+    void onMatchCfg(MatchCfgArr) override { seen.push_back("200011"); }
+    void onPropList(PropItemList) override { seen.push_back("108"); }
+    void onPropEffect(PropItemEffectList) override { seen.push_back("112"); }
+    void onMyFare(int) override { seen.push_back("100001"); }
+    void onQueryGameTask(int, QueryMyTask) override { seen.push_back("115"); }
+    void onQueryTimeGift(int, TimeGiftBQuery) override { seen.push_back("118"); }
+    void onGetTimeGift(int, TimeGiftGiving) override { seen.push_back("117"); }
+    void onMailCount(GameMailCountMsg) override { seen.push_back("130"); }
     void onError(int, int code, const std::string& msg) override {
         seen.push_back("error " + std::to_string(code) + " " + msg);
     }
@@ -116,6 +134,7 @@ protected:
         }
         return done();
     }
+    void login();
     bool sceneHas(const std::string& prefix) const {
         for (const auto& c : scene.calls)
             if (c.rfind(prefix, 0) == 0) return true;
@@ -142,7 +161,7 @@ protected:
     CGameLogic* logic = nullptr;
 };
 
-TEST_F(ClientCore, LoginHallAndOneWholeHand) {
+void ClientCore::login() {
     PlatUserInfo account;
     account.userId = kMe;
     account.accountName = "Tester";
@@ -153,6 +172,42 @@ TEST_F(ClientCore, LoginHallAndOneWholeHand) {
     ASSERT_EQ(gs->accountLogin(0, account, "pf"), 1);
     ASSERT_TRUE(pumpUntil([&] { return sink.has("login") && sink.has("profile"); }));
     EXPECT_EQ(sink.login.ret, 0);
+}
+
+TEST_F(ClientCore, EveryHallReplyParsesIntoItsRecord) {
+    login();
+    // The opening requests and the hall screens' others: each reply must
+    // pass the client's strict parse to reach its callback.
+    gs->reqBankruptyProtect(0);
+    gs->reqAchieve(0);
+    gs->reqFirst7Day();
+    gs->reqCoinRank(kMe);
+    gs->reqPointRank(kMe);
+    gs->reqAchieveRank(kMe);
+    gs->reqMRZX(kMe);
+    gs->reqMyRank(kMe);
+    gs->reqKeepLoginAward(1);
+    gs->reqMatchCfg();
+    gs->reqPropList();
+    gs->reqPropEffect();
+    gs->reqSearchMyFare();
+    gs->reqGameTask(0);
+    gs->reqTimeGift(0);
+    gs->getTimeGift(0);
+    gs->reqMailCount();
+    const char* const replies[] = {"119",    "120",    "100010", "100022", "100023", "100024",
+                                   "100021", "100020", "312",    "200011", "108",    "112",
+                                   "100001", "115",    "118",    "117",    "130"};
+    ASSERT_TRUE(pumpUntil([&] {
+        for (const char* r : replies)
+            if (!sink.has(r)) return false;
+        return true;
+    })) << "missing one of the replies";
+    for (const auto& s : sink.seen) EXPECT_EQ(s.rfind("error", 0), std::string::npos) << s;
+}
+
+TEST_F(ClientCore, LoginHallAndOneWholeHand) {
+    login();
 
     gs->reqTableList(0, 1, 11);
     gs->reqSceneCount();
@@ -197,6 +252,12 @@ TEST_F(ClientCore, LoginHallAndOneWholeHand) {
     for (const auto& p : result.poker())
         if (p.userid() == kMe) settled.insert(settled.end(), p.pockers().begin(), p.pockers().end());
     EXPECT_EQ(settled, info.cards);
+    // Chat goes round the table; leaving ends the table for the scene.
+    table.sendChatMessage("Hello table");
+    ASSERT_TRUE(pumpUntil([&] { return sceneHas("StartShowChat(0,Hello table)"); }));
+    table.reqLeaveTable();
+    ASSERT_TRUE(pumpUntil([&] { return sceneHas("onReadySave(2)"); }));
+
     int cutOvers = 0;
     for (const auto& c : scene.calls) cutOvers += c.rfind("onUserCutOver(", 0) == 0 ? 1 : 0;
     EXPECT_EQ(cutOvers, 4);

@@ -50,7 +50,7 @@ TEST(DemoData, ConfigurationDescribesTheDemoServer) {
         playTypes.insert(region->sencetype);
         const TableConfig* rules = config.getTableConfig(scene.sceneId);
         ASSERT_NE(rules, nullptr) << scene.sceneId;
-        EXPECT_GE(rules->ticket, 0);
+        EXPECT_EQ(rules->ticket, scene.ticket) << "the table fee the server charges";
         EXPECT_EQ(rules->peopleup, 4);
         bool found = false;
         for (const SenceServer& s : recommended)

@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <regex>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
@@ -76,10 +76,10 @@ SessionRun runSession(std::vector<std::string> args, int boundSec = 60) {
 
 // The services the script says it started are gone.
 void expectNothingLeft(const SessionRun& run) {
-    std::regex pidRe("\\(pid ([0-9]+)\\)");
     int seen = 0;
-    for (std::sregex_iterator it(run.out.begin(), run.out.end(), pidRe), end; it != end; ++it) {
-        pid_t pid = std::stoi((*it)[1]);
+    const std::string mark = "(pid ";
+    for (size_t at = run.out.find(mark); at != std::string::npos; at = run.out.find(mark, at + 1)) {
+        pid_t pid = std::atoi(run.out.c_str() + at + mark.size());
         ++seen;
         EXPECT_TRUE(kill(pid, 0) != 0 && errno == ESRCH) << "process " << pid << " is still there";
     }
@@ -172,6 +172,14 @@ TEST(Session, ServiceThatCannotStartStopsTheCommand) {
         EXPECT_LT(run.seconds, 20);
         expectNothingLeft(run);
     }
+    // A data folder without the configuration.
+    char dir[] = "/tmp/demo_data_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    SessionRun run = runSession({"--server-only", "--web-data", dir});
+    rmdir(dir);
+    EXPECT_NE(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("the demo web data is missing"), std::string::npos) << run.out;
+    expectNothingLeft(run);
 }
 
 TEST(Session, WithoutTheClientHostTheCommandSaysSoAndFails) {

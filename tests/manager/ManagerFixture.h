@@ -11,9 +11,15 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <thread>
+
 #include "core/config/GameConfig.h"
 #include "core/manager/GameSDK.h"
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
+#include "engine/TaskQueue.h"
+#include "engine/Testing.h"
 #include "engine/UserDefault.h"
 
 struct HeardEvent {
@@ -55,13 +61,17 @@ protected:
         eng::FileUtils::getInstance()->setWritablePath(m_dir + "/w/");
         eng::FileUtils::createDirectories(m_dir + "/res");
         eng::UserDefault::destroyInstance();
+        eng::testing::resetCore();
         m_config.reset(new GameConfig());
         g_pGameConfig = m_config.get();
+        m_heard.events.clear();
         m_sdk.reset(new GameSDK());
         m_sdk->addListener(&m_heard);
     }
     void TearDown() override {
         m_sdk.reset();
+        eng::HttpClient::destroyInstance();
+        eng::testing::resetCore();
         g_pGameConfig = nullptr;
         m_config.reset();
         eng::UserDefault::destroyInstance();
@@ -74,6 +84,25 @@ protected:
         ASSERT_TRUE(m_config->parseGameConfig(xml.data(), static_cast<unsigned long>(xml.size())));
     }
     GameManager& manager() { return m_sdk->manager(); }
+
+    // One frame of the main thread: its tasks (web replies), then the pump.
+    virtual void frame() {
+        eng::MainThreadQueue::runPending();
+        m_sdk->onGameSDKUpdate();
+    }
+    // Runs frames until done() holds or the time is up.
+    bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 8000) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            frame();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    void pumpFor(int ms) {
+        pumpUntil([] { return false; }, ms);
+    }
 
     std::string m_dir;
     std::unique_ptr<GameConfig> m_config;

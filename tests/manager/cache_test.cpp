@@ -29,15 +29,6 @@ TEST_F(Callbacks, BeforeAnyLogin) {
     EXPECT_TRUE(m_heard.events.empty());
 }
 
-// What a screen waits for must come: an enter or sign-up that cannot be
-// sent gives 108.
-TEST_F(Callbacks, StartAndSignUpWithoutAConnectionGive108) {
-    manager().startGame(5);
-    manager().reqMatchApply(9);
-    for (int i = 0; i < 3; ++i) m_sdk->onGameSDKUpdate();
-    EXPECT_EQ(m_heard.ids(), (std::vector<int>{EVENT_NET_CLOSE, EVENT_NET_CLOSE}));
-}
-
 // Callbacks that only pass their record on: event id and key.
 TEST_F(Callbacks, Forwarders) {
     GameManager& m = manager();

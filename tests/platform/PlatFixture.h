@@ -3,11 +3,13 @@
 // event's data while it is valid, a private writable path for the saved
 // settings, and a pump that steps the bridge like the per-frame loop.
 #include <gtest/gtest.h>
+#include <json/json.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -77,4 +79,14 @@ inline bool pumpUntil(BaseGamePlat& plat, const EventRecorder& rec, size_t count
         if (plat.pendingMessages() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// A JSON text the test expects to parse.
+inline Json::Value parseJson(const std::string& text) {
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &root, &errors)) << text;
+    return root;
 }

@@ -1,21 +1,10 @@
 // The JSON texts exchanged with the Java side.
 #include <gtest/gtest.h>
-#include <json/json.h>
 
 #include <climits>
 
 #include "core/platform/PlatJson.h"
-
-namespace {
-Json::Value parse(const std::string& text) {
-    Json::Value root;
-    Json::CharReaderBuilder b;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> r(b.newCharReader());
-    EXPECT_TRUE(r->parse(text.data(), text.data() + text.size(), &root, &errors)) << text;
-    return root;
-}
-}  // namespace
+#include "tests/platform/PlatFixture.h"
 
 TEST(PlatJson, LoginTextFieldsAndTypes) {
     struct Case {
@@ -89,7 +78,7 @@ TEST(PlatJson, TheTwoPaymentShapes) {
     std::string dialog = platjson::dialogPayRequest(7, 2, item, 100, "note");
     EXPECT_EQ(plain.back(), '\n');
     EXPECT_EQ(plain.find('\n'), plain.size() - 1);  // compact
-    Json::Value p = parse(plain), d = parse(dialog);
+    Json::Value p = parseJson(plain), d = parseJson(dialog);
     EXPECT_TRUE(p["goodsid"].isInt());
     EXPECT_EQ(p["goodsid"].asInt(), 7);
     EXPECT_EQ(p["gameid"].asInt(), 5);
@@ -110,7 +99,7 @@ TEST(PlatJson, TheTwoPaymentShapes) {
         EXPECT_EQ((*v)["flag"].asInt(), 2);
         EXPECT_EQ((*v)["userid"].asInt(), 100);
     }
-    EXPECT_EQ(parse(platjson::dialogPayRequest(123456789, 1, item, 1, ""))["goodsid"].asString(), "123456789");
+    EXPECT_EQ(parseJson(platjson::dialogPayRequest(123456789, 1, item, 1, ""))["goodsid"].asString(), "123456789");
 }
 
 TEST(PlatJson, VerifyAnswer) {

@@ -1,7 +1,6 @@
 // The platform bridge on a real JVM, through the Java stand-in: the Java
 // side's calls arrive on Java threads and reach the natives the way the app's do.
 #include <gtest/gtest.h>
-#include <json/json.h>
 
 #include <atomic>
 #include <map>
@@ -17,15 +16,6 @@
 #include "tests/platform/PlatFixture.h"
 
 namespace {
-
-Json::Value parseJson(const std::string& text) {
-    Json::Value root;
-    Json::CharReaderBuilder b;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> r(b.newCharReader());
-    EXPECT_TRUE(r->parse(text.data(), text.data() + text.size(), &root, &errors)) << text;
-    return root;
-}
 
 // The argument of the one call that starts with prefix, e.g. "pay(".
 std::string callArgument(const std::string& prefix) {

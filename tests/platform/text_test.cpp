@@ -1,7 +1,6 @@
-// Text conversion between UTF-8 and the JVM's UTF-16, and query encoding.
+// Text conversion between UTF-8 and the JVM's UTF-16.
 #include <gtest/gtest.h>
 
-#include "core/util/UrlEncode.h"
 #include "engine/JniHelper.h"
 
 using eng::JniHelper;
@@ -36,11 +35,4 @@ TEST(JniText, Utf16ToUtf8PairsSurrogates) {
     const char16_t tail[] = {0xD83D};
     EXPECT_EQ(JniHelper::utf16ToUtf8(tail, 1), "\xEF\xBF\xBD");
     EXPECT_EQ(JniHelper::utf16ToUtf8(nullptr, 3), "");
-}
-
-TEST(UrlEncode, KeepsUnreservedAndEncodesTheRest) {
-    EXPECT_EQ(urlEncode("aZ09-._~"), "aZ09-._~");
-    EXPECT_EQ(urlEncode("a b&c=d|e?"), "a%20b%26c%3Dd%7Ce%3F");
-    EXPECT_EQ(urlEncode("\xE6\x98\xB5"), "%E6%98%B5");
-    EXPECT_EQ(urlEncode(""), "");
 }

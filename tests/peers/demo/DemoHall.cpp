@@ -47,8 +47,8 @@ std::string rankList(const Player& me, const std::vector<Player>& others) {
 
 const std::vector<SceneDef>& demoScenes() {
     static const std::vector<SceneDef> kScenes = {
-        {11, "Classic novice", 10}, {12, "Classic expert", 50}, {13, "Classic master", 200},
-        {21, "Fast novice", 20},    {22, "Fast expert", 100},
+        {11, "Classic novice", 10, 5},  {12, "Classic expert", 50, 20}, {13, "Classic master", 200, 80},
+        {21, "Fast novice", 20, 10},    {22, "Fast expert", 100, 40},
     };
     return kScenes;
 }

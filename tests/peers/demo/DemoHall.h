@@ -12,6 +12,7 @@ struct SceneDef {
     int sceneId;
     const char* name;
     int baseCoins;  // coins a point is worth
+    int ticket;     // table fee of a hand
 };
 
 // Two play types: classic (scenes 11-13) and fast (21-22), three tables each.

@@ -51,7 +51,7 @@ DemoServer::DemoServer(const Options& options) : m_options(options) {
             int tableId = scene.sceneId * 100 + t;
             std::unique_ptr<DemoTable> table(new DemoTable(scene.sceneId, tableId,
                                                            std::string(scene.name) + " " + std::to_string(t),
-                                                           scene.baseCoins, m_options, *this));
+                                                           scene.baseCoins, scene.ticket, m_options, *this));
             for (int k = 0; k < options.opponents; ++k) {
                 Player robot;
                 robot.userId = robotId++;
@@ -69,7 +69,8 @@ DemoServer::DemoServer(const Options& options) : m_options(options) {
 }
 
 DemoServer::~DemoServer() {
-    for (auto& kv : m_conns) ::close(kv.second.fd);
+    for (auto& kv : m_conns)
+        if (kv.second.fd >= 0) ::close(kv.second.fd);
     if (m_listen >= 0) ::close(m_listen);
 }
 
@@ -149,8 +150,11 @@ void DemoServer::readFrom(int id, Conn& c) {
         c.dead = true;
         return;
     }
-    if (n < 0) return;
-    c.in.append(buf, static_cast<size_t>(n));
+    if (n > 0) receive(id, c, buf, static_cast<size_t>(n));
+}
+
+void DemoServer::receive(int id, Conn& c, const char* data, size_t n) {
+    c.in.append(data, n);
     for (gspeer::Packet& p : gspeer::split(c.in)) {
         handle(id, c, p);
         if (c.dead) return;
@@ -164,7 +168,27 @@ void DemoServer::readFrom(int id, Conn& c) {
     }
 }
 
+void DemoServer::serveBytes(int conn, const std::string& bytes, int64_t nowMs) {
+    Conn& c = m_conns[conn];
+    if (conn >= m_nextId) m_nextId = conn + 1;
+    if (!c.dead) receive(conn, c, bytes.data(), bytes.size());
+    for (auto& t : m_tables) t->tick(nowMs);
+    reap();
+}
+
+std::string DemoServer::takeSent(int conn) {
+    auto it = m_conns.find(conn);
+    if (it == m_conns.end()) return std::string();
+    std::string out;
+    out.swap(it->second.out);
+    return out;
+}
+
 void DemoServer::flush(Conn& c) {
+    if (c.fd < 0) {  // no socket: kept for takeSent
+        if (c.closeWhenFlushed) c.dead = true;
+        return;
+    }
     while (!c.out.empty()) {
         ssize_t n = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
         if (n <= 0) {
@@ -185,8 +209,10 @@ void DemoServer::reap() {
             continue;
         }
         if (c.table) c.table->leave(it->first);
-        ::shutdown(c.fd, SHUT_RDWR);
-        ::close(c.fd);
+        if (c.fd >= 0) {
+            ::shutdown(c.fd, SHUT_RDWR);
+            ::close(c.fd);
+        }
         log("connection " + std::to_string(it->first) + " gone");
         it = m_conns.erase(it);
     }

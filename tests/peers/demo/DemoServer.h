@@ -35,6 +35,12 @@ public:
     // Where log lines go; standard error by default.
     void setLogSink(std::function<void(const std::string&)> sink) { m_logSink = std::move(sink); }
 
+    // Packets as if they arrived on connection conn (opened without a socket
+    // when new), then the tables' step at nowMs. For the fuzz target.
+    void serveBytes(int conn, const std::string& bytes, int64_t nowMs);
+    // What a connection without a socket was sent since the last call.
+    std::string takeSent(int conn);
+
     void send(int conn, int cmdId, int param, const std::string& body) override;
     void drop(int conn) override;
     void log(const std::string& line) override;
@@ -54,6 +60,7 @@ private:
     void step(int timeoutMs);
     void acceptClients();
     void readFrom(int id, Conn& c);
+    void receive(int id, Conn& c, const char* data, size_t n);
     void flush(Conn& c);
     void reap();
     void handle(int id, Conn& c, const gspeer::Packet& p);

@@ -27,9 +27,10 @@ std::string emptyBody() {
 
 }  // namespace
 
-DemoTable::DemoTable(int sceneId, int tableId, const std::string& name, int baseCoins, const Options& options,
-                     Outbox& out)
-    : m_sceneId(sceneId), m_tableId(tableId), m_name(name), m_baseCoins(baseCoins), m_options(options), m_out(out),
+DemoTable::DemoTable(int sceneId, int tableId, const std::string& name, int baseCoins, int ticket,
+                     const Options& options, Outbox& out)
+    : m_sceneId(sceneId), m_tableId(tableId), m_name(name), m_baseCoins(baseCoins), m_ticket(ticket),
+      m_options(options), m_out(out),
       m_rng(options.seed * 2654435761u + static_cast<uint32_t>(tableId)) {}
 
 int DemoTable::seatedCount() const {
@@ -221,6 +222,7 @@ void DemoTable::startHand(int64_t now) {
         s.cards.assign(deck.begin() + next, deck.begin() + next + 8);
         next += 8;
         s.special = specialType(s.cards);
+        s.player.coins = std::max(0, s.player.coins - m_ticket);  // the table fee
         if (s.player.conn < 0) s.robotDue = now + scaled(kRobotFirst + kRobotStep * robots++);
     }
     m_out.log("table " + std::to_string(m_tableId) + ": hand " + std::to_string(m_hands) + " starts");

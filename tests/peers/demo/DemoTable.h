@@ -36,8 +36,8 @@ public:
 
 class DemoTable {
 public:
-    DemoTable(int sceneId, int tableId, const std::string& name, int baseCoins, const Options& options,
-              Outbox& out);
+    DemoTable(int sceneId, int tableId, const std::string& name, int baseCoins, int ticket,
+              const Options& options, Outbox& out);
 
     int sceneId() const { return m_sceneId; }
     int tableId() const { return m_tableId; }
@@ -90,6 +90,7 @@ private:
     int m_tableId;
     std::string m_name;
     int m_baseCoins;
+    int m_ticket;
     const Options& m_options;
     Outbox& m_out;
     Seat m_seats[4];
