@@ -165,8 +165,10 @@ TEST_F(ManagerSession, LoginQuickStartOneHandAndLeave) {
 TEST_F(ManagerSession, ServerClosingMidHandReportsTheLostConnection) {
     startServices(1);
     enterTable();
-    ASSERT_TRUE(play([&] { return m_heard.count(EVENT_NET_CLOSE) == 1; }));
-    EXPECT_TRUE(sceneHas("PlaySendPokerAnim"));  // it was dealt
+    // The deal and the close can arrive in one tick; the logic shows the deal
+    // on a later frame than the manager reports the close.
+    ASSERT_TRUE(play([&] { return m_heard.count(EVENT_NET_CLOSE) >= 1 && sceneHas("PlaySendPokerAnim"); }));
+    EXPECT_EQ(m_heard.count(EVENT_NET_CLOSE), 1u);
     EXPECT_FALSE(sceneHas("onReadySave"));
 }
 
