@@ -1,6 +1,8 @@
 // Drawing card faces and head pictures on engine sprites.
 #include "Classes/CGameLogic.h"
 
+#include "Classes/CardSheet.h"
+
 #include "engine/Geometry.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -8,42 +10,8 @@
 
 namespace {
 
-const char* const kPokerBg = "common/poker_bg.png";
-const char* const kPokerValue = "common/poker_value.png";
-
-// Background picture of a card: 1 the face, 0 the back, 3 and 2 the two
-// special faces.
-int backgroundIndex(int suit, int point) {
-    if (point == 14) return 3;
-    if (point == 15) return 2;
-    switch (suit) {
-    case 1:
-    case 2:
-    case 4:
-    case 8:
-    case 15:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-// Row of the corner index grid, -1 for a suit without one.
-int valueRow(int suit) {
-    switch (suit) {
-    case 1:
-    case 15:
-        return 0;
-    case 2:
-        return 1;
-    case 4:
-        return 2;
-    case 8:
-        return 3;
-    default:
-        return -1;
-    }
-}
+const char* const kPokerBg = cardsheet::kBackground;
+const char* const kPokerValue = cardsheet::kPoints;
 
 }  // namespace
 
@@ -61,7 +29,7 @@ void CGameLogic::setPockerTexture(eng::Sprite* sprite, int card) {
     eng::Size bgSize = bg->getContentSize();
     float w = bgSize.width * 0.25f;
     sprite->setTexture(bg);
-    sprite->setTextureRect(eng::Rect(w * backgroundIndex(suit, point), 0, w, bgSize.height));
+    sprite->setTextureRect(eng::Rect(w * cardsheet::backgroundIndex(suit, point), 0, w, bgSize.height));
     eng::Size frame(w, bgSize.height);
 
     eng::Sprite* topLeft = eng::Sprite::create();
@@ -80,7 +48,7 @@ void CGameLogic::setPockerTexture(eng::Sprite* sprite, int card) {
         bottomRight->setVisible(false);
         return;
     }
-    int row = valueRow(suit);
+    int row = cardsheet::pointRow(suit);
     if (row < 0) return;
     eng::Texture2D* values = eng::TextureCache::getInstance()->addImage(kPokerValue);
     if (!values) {

@@ -31,7 +31,16 @@ PICTURES = [
     ("Hall/login/btn_quick.png", 220, 80, (220, 90, 30, 255)),
     ("Hall/login/btn_hall.png", 220, 80, (40, 140, 220, 255)),
     ("Hall/login/btn_small.png", 120, 44, (90, 90, 130, 255)),
-] + [("Hall/common/head/head_%d.png" % i, 96, 96, (120 + 6 * i, 160, 140, 255)) for i in range(20)]
+    # Card sheets: four frames of 100 x 140 (back, face, point-15 face,
+    # point-14 face); points 13 x 4 cells of 20 x 24; wild points 13 x 1.
+    # The frame size sets the hand's step (50), its sweep and drop heights
+    # (145, 150) and the deal's and fans' places.
+    ("common/poker_bg.png", 400, 140, (240, 240, 230, 255)),
+    ("common/poker_value.png", 260, 96, (30, 30, 30, 255)),
+    ("common/poker_laizi.png", 260, 24, (200, 120, 20, 255)),
+    ("common/touch_cover.png", 100, 140, (0, 0, 0, 90)),
+] + [("game/images/mun_%d.png" % d, 30, 44, (250, 220, 60, 255)) for d in range(10)] + [
+    ("Hall/common/head/head_%d.png" % i, 96, 96, (120 + 6 * i, 160, 140, 255)) for i in range(20)]
 
 # Sprite sheets: path under res/ without extension, frame base name, frame
 # count, frame width and height. The frames sit side by side in one texture.

@@ -2,6 +2,7 @@
 
 #include "core/platform/PlatCallGate.h"
 #include "core/platform/PlatJson.h"
+#include "engine/HttpClient.h"
 #include "engine/Log.h"
 
 void AccountLogin::setLogin(const std::string& loginUrl, int gameId) {
@@ -19,9 +20,12 @@ void AccountLogin::reqLogin(const std::string& params) {
         parseLoginMsg(params);
         return;
     }
-    eng::logPriority(eng::LogPriority::Warn, "login verify needs an HTTP client: %s not asked",
-                     m_loginUrl.c_str());
-    onLoginBack(false, std::string());
+    std::weak_ptr<char> alive = m_alive;
+    eng::HttpClient::getInstance()->get(loginRequestUrl(params), m_package,
+                                        [this, alive](const eng::HttpResponse& response) {
+                                            if (alive.expired()) return;
+                                            onLoginBack(response.succeed, response.body);
+                                        });
 }
 
 void AccountLogin::onLoginBack(bool succeeded, const std::string& body) {

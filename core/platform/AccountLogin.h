@@ -2,6 +2,7 @@
 // The login object the platform bridge holds: the login address, package
 // text, IMEI and channel given at init, and the reader of a verify answer.
 // Main thread only.
+#include <memory>
 #include <string>
 
 #include "engine/Ref.h"
@@ -20,8 +21,8 @@ public:
     void setFlag(bool flag) { m_flag = flag; }
 
     // Login kind 1 reads params as a verify answer at once. Otherwise the
-    // answer comes from the login address; without an HTTP client here the
-    // login reports as not verified.
+    // answer comes from an HTTP GET of loginRequestUrl(params), tagged with
+    // the package text; a reply after this object is gone is dropped.
     void reqLogin(const std::string& params);
     // The address reqLogin asks: login address "?GameID=" game id "&" params.
     std::string loginRequestUrl(const std::string& params) const;
@@ -49,4 +50,5 @@ private:
     bool m_flag = false;
     std::string m_imei;
     std::string m_channelId;
+    std::shared_ptr<char> m_alive = std::make_shared<char>(0);  // watched by replies under way
 };

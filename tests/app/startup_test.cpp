@@ -105,6 +105,29 @@ TEST_F(AppTest, AChangeToAScreenNotBuiltYetIsRefusedWithALogLine) {
     }
 }
 
+TEST_F(AppTest, BackgroundStopsFramesAndPausesTheMusicForegroundResumesBoth) {
+    launch();
+    Recorder rec;
+    TablePlat* plat = static_cast<TablePlat*>(g_game.getGamePlat());
+    plat->addListener(&rec);
+    eng::Director* d = eng::Director::getInstance();
+    et::clearAudioCalls();
+    d->enterBackground();
+    EXPECT_FALSE(d->isAnimating());
+    ASSERT_FALSE(et::audioCalls().empty());
+    EXPECT_EQ(et::audioCalls().back().op, "pauseBackgroundMusic");
+    plat->pushMessage(PlatMessageStruct::text(302, "x"));
+    et::frame(1.f / 60.f);
+    EXPECT_TRUE(rec.ids.empty()) << "no frame, no queue drained";
+
+    d->enterForeground();
+    EXPECT_TRUE(d->isAnimating());
+    EXPECT_EQ(et::audioCalls().back().op, "resumeBackgroundMusic");
+    et::frame(1.f / 60.f);
+    EXPECT_EQ(rec.ids, std::vector<int>({302}));
+    plat->removeListener(&rec);
+}
+
 TEST(LobbyFresh, StartsWithNoKickNoticeAndRegistersTheHallScenes) {
     SceneControl::destroyInstance();
     {

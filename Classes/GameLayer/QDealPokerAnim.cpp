@@ -1,0 +1,121 @@
+#include "Classes/GameLayer/QDealPokerAnim.h"
+
+#include "Classes/GameLayer/QLOherShowHoldPokerManager.h"
+#include "Classes/GameLayer/QLOtherHoldPokerLayer.h"
+#include "Classes/GameLayer/QLOtherHoldPokerManagerLayer.h"
+#include "Classes/GameLayer/QLPoker.h"
+#include "core/config/GameSoundEff.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+
+namespace {
+
+constexpr float kPileScale = 0.35f;
+constexpr int kOwnCards = 8;
+
+}  // namespace
+
+void QDealPokerAnim::setEndBack(eng::Ref* target, eng::SEL_CallFuncN selector) {
+    m_endTarget = target;
+    m_endSel = selector;
+}
+
+void QDealPokerAnim::setEndBack1(eng::Ref* target, eng::SEL_CallFuncN selector) {
+    m_endTarget1 = target;
+    m_endSel1 = selector;
+}
+
+void QDealPokerAnim::SendPocker(const std::vector<PlayerPoker>& seats) {
+    m_seatOrder.clear();
+    std::vector<uint8_t> own;
+    bool ownFound = false;
+    for (const PlayerPoker& seat : seats) {
+        m_seatOrder.push_back(seat.viewSeat);
+        if (seat.viewSeat != 0 || ownFound) continue;
+        ownFound = true;
+        // Only the cards the entry has, at most eight.
+        for (size_t i = 0; i < seat.cards.size() && i < kOwnCards; ++i) own.push_back(static_cast<uint8_t>(seat.cards[i]));
+    }
+    m_spread = eng::Director::getInstance()->getWinSize().width * 0.3f;
+    initPoker(own, static_cast<int>(m_seatOrder.size()));
+    sendpokeraction1();
+}
+
+void QDealPokerAnim::Reset() {
+    stopAllActions();
+    removeAllChildren();
+    m_pile.clear();
+    m_faces.clear();
+    m_holder = nullptr;
+}
+
+void QDealPokerAnim::initPoker(const std::vector<uint8_t>& own, int seats) {
+    Reset();
+    addChild(QLOherShowHoldPokerManager::create(), 10, kEmptyHolderTag);
+
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    int m = kOwnCards * seats;
+    for (int i = 0; i < m; ++i) {
+        QLPoker* back = QLPoker::create(0);
+        if (!back) continue;
+        float step = m > 1 ? (m_spread - kPileScale * back->getWidth()) / (m - 1) : 0.f;
+        back->setScale(kPileScale);
+        back->setPosition(0.29f * win.width + i * step, 0.6f * win.height);
+        addChild(back, kOwnCards * seats + 10 - i);
+        m_pile.push_back(back);
+    }
+    for (size_t i = 0; i < own.size(); ++i) {
+        QLPoker* face = QLPoker::create(own[i]);
+        if (!face) continue;
+        float w = face->getWidth();
+        face->setPosition((win.width - 4.5f * w) * 0.5f + i * w * 0.5f, 40);
+        face->setVisible(false);
+        addChild(face);
+        m_faces.push_back(face);
+    }
+    m_holder = QLOtherHoldPokerManagerLayer::create();
+    for (int seat = 1; seat <= 3; ++seat) m_holder->updateOtherHoldPoker(kOwnCards, seat);
+    addChild(m_holder);
+    for (int seat = 1; seat <= 3; ++seat)
+        if (QLOtherHoldPokerLayer* fan = m_holder->GetOtherHoldPokerLayer(seat))
+            for (QLPoker* back : fan->backs()) back->setVisible(false);
+}
+
+void QDealPokerAnim::sendpokeraction1() {
+    int n = static_cast<int>(m_seatOrder.size());
+    int m = static_cast<int>(m_pile.size());
+    for (int a = 0; a < m && n > 0; ++a) {
+        int seat = m_seatOrder[a % n];
+        size_t index = static_cast<size_t>(a / n);
+        float delay = a * kCardTime;
+        runAction(eng::Sequence::create(eng::DelayTime::create(delay),
+                                        eng::CallFuncN::create(this, eng::SEL_CallFuncN(&QDealPokerAnim::playDealSound))));
+        eng::Node* card = nullptr;
+        eng::Point target;
+        if (seat == 0 && index < m_faces.size()) {
+            card = m_faces[index];
+            target = card->getPosition();
+        } else if (seat >= 1 && seat <= 3) {
+            QLOtherHoldPokerLayer* fan = m_holder->GetOtherHoldPokerLayer(seat);
+            if (fan && index < fan->backs().size()) {
+                card = fan->backs()[index];
+                eng::Point p = card->getPosition();
+                target = eng::Point(p.x * fan->getScaleX() + fan->getPositionX(), p.y + fan->getPositionY());
+            }
+        }
+        // Any other seat, or a card the entry lacks: the back stays in the pile.
+        if (!card) continue;
+        m_pile[a]->runAction(eng::Sequence::create(eng::DelayTime::create(delay),
+                                                   eng::MoveTo::create(kCardTime, target), eng::Hide::create(),
+                                                   eng::CallFuncN::create([card](eng::Node*) { card->setVisible(true); })));
+    }
+    runAction(eng::Sequence::create(eng::DelayTime::create(m * kCardTime),
+                                    eng::CallFuncN::create(this, eng::SEL_CallFuncN(&QDealPokerAnim::dealEnded))));
+}
+
+void QDealPokerAnim::playDealSound(eng::Node*) { GameSoundEff::Instance()->playSoundEff(kDealSound); }
+
+void QDealPokerAnim::dealEnded(eng::Node*) {
+    if (m_endTarget && m_endSel) (m_endTarget->*m_endSel)(this);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The deal: a pile of face-down cards in the middle of the table dealt card
+// by card, seat after seat, every 0.1 s; own cards turn into their faces in a
+// row at the bottom, the other seats' fans grow. The end callback comes when
+// the last card has flown. Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "Classes/GameLogicRecords.h"
+#include "engine/Node.h"
+#include "engine/Selectors.h"
+
+class QLPoker;
+class QLOtherHoldPokerManagerLayer;
+
+class QDealPokerAnim : public eng::Node {
+public:
+    ENG_CREATE_FUNC(QDealPokerAnim)
+
+    static constexpr int kEmptyHolderTag = 123;
+    static constexpr float kCardTime = 0.1f;
+    static constexpr int kDealSound = 5;
+
+    // Called with the deal layer.
+    void setEndBack(eng::Ref* target, eng::SEL_CallFuncN selector);
+    // Stored only; no path of the deal calls it.
+    void setEndBack1(eng::Ref* target, eng::SEL_CallFuncN selector);
+    void SendPocker(const std::vector<PlayerPoker>& seats);
+    void Reset();
+
+    const std::vector<QLPoker*>& getPile() const { return m_pile; }
+    const std::vector<QLPoker*>& getOwnFaces() const { return m_faces; }
+    QLOtherHoldPokerManagerLayer* getOtherHolder() const { return m_holder; }
+    float getSpread() const { return m_spread; }
+
+private:
+    void initPoker(const std::vector<uint8_t>& own, int seats);
+    void sendpokeraction1();
+    void playDealSound(eng::Node*);
+    void dealEnded(eng::Node*);
+
+    // Children of this node.
+    std::vector<QLPoker*> m_pile;
+    std::vector<QLPoker*> m_faces;
+    QLOtherHoldPokerManagerLayer* m_holder = nullptr;
+    std::vector<int> m_seatOrder;
+    float m_spread = 0;
+    eng::Ref* m_endTarget = nullptr;
+    eng::SEL_CallFuncN m_endSel = nullptr;
+    eng::Ref* m_endTarget1 = nullptr;
+    eng::SEL_CallFuncN m_endSel1 = nullptr;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The other seats' fans of card backs, one per view seat.
+#include <map>
+
+#include "engine/Scene.h"
+
+class QLOtherHoldPokerLayer;
+
+class QLOtherHoldPokerManagerLayer : public eng::Layer {
+public:
+    ENG_CREATE_FUNC(QLOtherHoldPokerManagerLayer)
+
+    // Replaces the seat's fan with one of n backs (n = 0: an empty fan).
+    void updateOtherHoldPoker(int count, int viewSeat);
+    void deleteOtherHoldPoker(int viewSeat);
+    QLOtherHoldPokerLayer* GetOtherHoldPokerLayer(int viewSeat) const;
+
+    static constexpr float kFanScale = 0.35f;
+
+private:
+    std::map<int, QLOtherHoldPokerLayer*> m_fans;  // children
+};
