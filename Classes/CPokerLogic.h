@@ -13,6 +13,8 @@
 #include <map>
 #include <vector>
 
+#include "Classes/PockerType.h"
+
 // Row types returned by check_poker; a higher number ranks higher.
 enum {
     kRowNone = 0,         // fewer than two or more than three cards
@@ -24,9 +26,8 @@ enum {
     kRowThreeOfAKind = 6,
 };
 
-// One hint pattern: two cards for a pair, three otherwise.
-typedef std::vector<int> pockerType;
-// The patterns of one row type.
+// The patterns of one row type (pockerType: two cards for a pair, three
+// otherwise).
 typedef std::vector<pockerType> AllpockerType;
 
 // Room for any 8-bit count of cards.

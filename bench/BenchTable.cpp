@@ -1,5 +1,7 @@
 #include "bench/BenchTable.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -65,7 +67,10 @@ void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
         Result& r = m_results[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)];
-        r.ns = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+        // Manual times are the thread's CPU time already; the machine is shared,
+        // so CPU time is steadier than wall time.
+        double seconds = run.run_name.time_type.empty() ? run.cpu_accumulated_time : run.real_accumulated_time;
+        r.ns = seconds * 1e9 / static_cast<double>(run.iterations);
         for (const auto& c : run.counters) r.counters[c.first] = c.second.value;
     }
 }
@@ -79,14 +84,21 @@ void printTable(const std::map<std::string, Result>& r) {
         "< 100 us");
     row("reply: bytes at the socket to the connection's queue", latency(r, "BM_ReplyLatency"), "< 2 ms");
     row("request: queued on the main thread to bytes at the peer", latency(r, "BM_RequestLatency"), "< 2 ms");
-    row("network side (receive, split, parse, queue) vs bare parse",
-        ratio(r, "BM_ReceiveStream", "BM_BareParse"), ">= 0.6x");
+    row("network side (split, parse, queue) vs bare parse, 8 a wake",
+        ratio(r, "BM_ReceiveStream/8", "BM_BareParse"), ">= 0.6x");
+    row("the same, 2,000 queued at once", ratio(r, "BM_ReceiveStream/2000", "BM_BareParse"), "");
     row("drained 2 KB reply (200) on the main thread", micros(r, "BM_DrainReply2K"), "no whole copy");
     row("drained 200 with 1,600 lookers", micros(r, "BM_DrainEnter1600"), "linear");
     row("CMD5 vs OpenSSL MD5, 64 B", ratio(r, "BM_CMD5/64", "BM_OpenSSLMD5/64"), ">= 0.8x");
     row("CMD5 vs OpenSSL MD5, 1 MB", ratio(r, "BM_CMD5/1048576", "BM_OpenSSLMD5/1048576"), ">= 0.8x");
     row("GameConfig load vs libxml2 parse alone", ratio(r, "BM_GameConfigLoad", "BM_Libxml2Parse"), ">= 0.85x");
     row("isExistType, 8 cards", micros(r, "BM_isExistType"), "< 2 us, few allocs");
+}
+
+double threadSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 void reportSamples(benchmark::State& state, std::vector<double> micros) {

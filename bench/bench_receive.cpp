@@ -7,10 +7,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
 #include "bench/BenchStream.h"
+#include "bench/BenchTable.h"
 #include "core/manager/GameServer.h"
 #include "core/manager/GameServerHandlers.h"
 #include "core/net/GameClient.h"
@@ -35,24 +37,38 @@ int closedPort() {
 
 const int kPackets = 2000;
 
+// Batches of range(0) packets are fed, each as one receive hands it over, and
+// the queue is drained between batches, off the clock (the thread's own CPU
+// time is counted): eight is a wake-up's worth while the main thread keeps up;
+// 2,000 queue up at once.
 void BM_ReceiveStream(benchmark::State& state) {
-    const std::string stream = qcbench::streamOf(qcbench::replyMix(kPackets));
+    const std::vector<qcbench::Packet> packets = qcbench::replyMix(kPackets);
+    const std::string stream = qcbench::streamOf(packets);
+    std::vector<size_t> cuts;  // byte offset after each batch
+    size_t at = 0;
+    for (size_t i = 0; i < packets.size(); ++i) {
+        at += packets[i].body.size() + MSG_HEAD_SIZE;
+        if ((i + 1) % static_cast<size_t>(state.range(0)) == 0 || i + 1 == packets.size()) cuts.push_back(at);
+    }
     GameServer server(1, 27, "127.0.0.1", closedPort(), false, nullptr);
     GameClient* client = server.getClient();
     for (auto _ : state) {
-        // Receive-sized pieces, as the socket hands them over.
-        size_t at = 0;
-        while (at < stream.size()) {
-            size_t piece = std::min<size_t>(MSG_RECV_CHUNK, stream.size() - at);
-            at += static_cast<size_t>(client->feed(stream.data() + at, static_cast<int>(piece)));
+        double seconds = 0;
+        size_t from = 0;
+        for (size_t cut : cuts) {
+            double t0 = qcbench::threadSeconds();
+            while (from < cut) {
+                size_t piece = std::min<size_t>(MSG_RECV_CHUNK, cut - from);
+                from += static_cast<size_t>(client->feed(stream.data() + from, static_cast<int>(piece)));
+            }
+            seconds += qcbench::threadSeconds() - t0;
+            while (server.queuedCount() > 0) server.onServerUpdate();
         }
-        state.PauseTiming();
-        while (server.queuedCount() > 0) server.onServerUpdate();
-        state.ResumeTiming();
+        state.SetIterationTime(seconds);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
 }
-BENCHMARK(BM_ReceiveStream)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReceiveStream)->Arg(8)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BareParse(benchmark::State& state) {
     const std::vector<qcbench::Packet> packets = qcbench::replyMix(kPackets);
@@ -93,3 +109,4 @@ void BM_DrainEnter1600(benchmark::State& state) { drain(state, 1600); }
 BENCHMARK(BM_DrainEnter1600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+

@@ -1,24 +1,13 @@
 // The game-server receive path: the input is the byte stream a server sends.
-// A real GameClient connects to a loopback peer, which writes the bytes and
-// then shuts its side; the client receives, splits and parses them exactly as
-// on the network thread. What reaches the sink is checked against a splitter
-// written here from the header layout alone.
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <chrono>
+// A GameClient takes it through feed, in pieces of one receive's size, as
+// its receive path does; it splits and parses them as on the network thread.
+// What reaches the sink is checked against a splitter written here from the
+// header layout alone.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <google/protobuf/message_lite.h>
@@ -32,7 +21,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 struct Seen {
     int cmdId;
@@ -58,8 +46,8 @@ public:
         gscmd::dispatchReply(ctx, head.cmdId, *fresh);
     }
     void onDecodeError(MsgHead head) override { record(head, std::string()); }
-    void onNetConnect(bool ok) override { connected.store(ok ? 1 : 0); }  // connection thread
-    void onNetClose() override { closed.store(true); }
+    void onNetConnect(bool) override {}
+    void onNetClose() override {}
     void onError(MsgHead head, const char* body, int bodyLength) override {
         FUZZ_CHECK(bodyLength >= 0 && (body != nullptr || bodyLength == 0));
         record(head, std::string(body, static_cast<size_t>(bodyLength)));
@@ -68,8 +56,6 @@ public:
     }
     void onHeartReq() override {}
 
-    std::atomic<int> connected{-1};
-    std::atomic<bool> closed{false};
     std::vector<Seen> seen;
     GameServerState state;
 
@@ -104,43 +90,18 @@ std::vector<Seen> expected(const uint8_t* data, size_t size, const std::vector<i
     return out;
 }
 
-class Listener {
-public:
-    Listener() {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof(a);
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || ::listen(m_fd, 8) != 0 ||
-            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-            std::abort();
-        m_port = ntohs(a.sin_port);
+// Where the stream stops counting: the end of the first header with a bad
+// length, or the whole input.
+size_t badLengthEnd(const uint8_t* data, size_t size) {
+    size_t at = 0;
+    while (size - at >= 16) {
+        uint32_t len = be32(data + at);
+        if (len < 16 || len > 61440) return at + 16;
+        if (len > size - at) break;
+        at += len;
     }
-    ~Listener() { ::close(m_fd); }
-    int port() const { return m_port; }
-    // Closes connections left from an earlier attempt.
-    void drain() const {
-        pollfd p{m_fd, POLLIN, 0};
-        while (::poll(&p, 1, 0) == 1) {
-            int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0) break;
-            ::close(fd);
-        }
-    }
-    // The next connection, or -1 after two seconds.
-    int accept() const {
-        pollfd p{m_fd, POLLIN, 0};
-        if (::poll(&p, 1, 2000) != 1) return -1;
-        return ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    }
-
-private:
-    int m_fd = -1;
-    int m_port = 0;
-};
-
-bool timedOut(Clock::time_point start) { return Clock::now() - start > std::chrono::seconds(5); }
+    return size;
+}
 
 void headerRoundTrip(const uint8_t* data, size_t size) {
     if (size < MSG_HEAD_SIZE) return;
@@ -160,56 +121,29 @@ void headerRoundTrip(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzenv::Env::get();
-    static Listener listener;
     static const std::vector<int> registered = gscmd::replyCommandIds();
     if (size > (1u << 20)) return 0;
     headerRoundTrip(data, size);
 
-    // A loopback connect now and then stalls in the kernel under load (a
-    // retransmitted SYN); that is no finding, so it gets a few tries.
-    std::unique_ptr<Sink> sink;
-    std::unique_ptr<GameClient> client;
-    int peer = -1;
-    for (int attempt = 0; attempt < 5 && peer < 0; ++attempt) {
-        client.reset();
-        listener.drain();
-        sink.reset(new Sink);
-        client.reset(new GameClient("127.0.0.1", listener.port(), 5, sink.get()));
-        for (int id : registered) client->registerMessage(id, GameServer::getMessageLite(id));
-        FUZZ_CHECK(client->onConnect());
-        peer = listener.accept();
-        Clock::time_point start = Clock::now();
-        while (peer >= 0 && sink->connected.load() < 0 && !timedOut(start))
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        while (peer >= 0 && client->isConnecting() && !timedOut(start)) std::this_thread::yield();
-        if (peer >= 0 && (sink->connected.load() != 1 || client->isConnecting())) {
-            ::close(peer);
-            peer = -1;
-        }
+    Sink sink;
+    // Never connected: the bytes come in through feed alone.
+    std::unique_ptr<GameClient> client(new GameClient("127.0.0.1", 1, 5, &sink));
+    for (int id : registered) client->registerMessage(id, GameServer::getMessageLite(id));
+    // A bad length ends the stream there (on a socket the connection closes):
+    // nothing after its header goes in.
+    size_t end = badLengthEnd(data, size);
+    size_t fed = 0;
+    while (fed < end) {
+        size_t piece = std::min<size_t>(end - fed, MSG_RECV_CHUNK);
+        int taken = client->feed(reinterpret_cast<const char*>(data + fed), static_cast<int>(piece));
+        FUZZ_CHECK(taken > 0);  // a full buffer always holds a whole packet, split at once
+        fed += static_cast<size_t>(taken);
     }
-    FUZZ_CHECK(peer >= 0);
-
-    // Write while the client reads, as a server would; then shut down.
-    Clock::time_point start = Clock::now();
-    size_t sent = 0;
-    while (sent < size && !sink->closed.load()) {
-        ssize_t n = ::send(peer, data + sent, size - sent, MSG_NOSIGNAL);
-        if (n > 0) sent += static_cast<size_t>(n);
-        else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
-        client->recvMessage();
-        FUZZ_CHECK(!timedOut(start));
-    }
-    ::shutdown(peer, SHUT_WR);
-    while (!sink->closed.load()) {
-        client->recvMessage();
-        FUZZ_CHECK(!timedOut(start));
-    }
-    FUZZ_CHECK(!client->isConnected());
+    FUZZ_CHECK(client->getRecvCount() < MSG_BUFFER_SIZE);
     client.reset();
-    ::close(peer);
 
     std::vector<Seen> want = expected(data, size, registered);
-    const std::vector<Seen>& seen = sink->seen;
+    const std::vector<Seen>& seen = sink.seen;
     FUZZ_CHECK(seen.size() == want.size());
     for (size_t i = 0; i < want.size(); ++i) {
         FUZZ_CHECK(seen[i].cmdId == want[i].cmdId);

@@ -1,10 +1,5 @@
 #include "core/manager/GameManager.h"
 
-#include "core/config/GameInfoSave.h"
-#include "core/manager/GameEvents.h"
-#include "core/util/Util.h"
-#include "engine/Log.h"
-
 GameManager::GameManager() {}
 
 // The server manager goes before the table and the queues (declared before

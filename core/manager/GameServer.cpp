@@ -25,6 +25,8 @@ GameServer::~GameServer() {
     Lock lock(m_queueLock);
     for (GSMessage& m : m_queue) delete m.message;
     m_queue.clear();
+    for (GSMessage& m : m_spares) delete m.message;
+    m_spares.clear();
 }
 
 int GameServer::reLocation(const std::string& host, int port, bool heartbeat, IGameServerEvent* sink) {
@@ -99,7 +101,8 @@ void GameServer::onGameserverMsg(MsgHead head, MessageLite* prototype) {
         onHeartBeat();
         return;
     }
-    MessageLite* fresh = getMessageLite(head.cmdId);
+    MessageLite* fresh = takeSpare(head.cmdId);
+    if (!fresh) fresh = getMessageLite(head.cmdId);
     if (!fresh) {
         eng::log("do not regist message:%d", head.cmdId);
         return;
@@ -135,9 +138,21 @@ void GameServer::queueMessage(const MsgHead& head, MessageLite* message) {
 
 void GameServer::parseBufferMessage() {
     if (!m_client) return;
-    m_client->recvMessage();
-    m_heartBeat.onLoop();
+    receiveMessages();
+    tickHeartBeat();
 }
+
+void GameServer::receiveMessages() {
+    if (m_client) m_client->recvMessage();
+}
+
+void GameServer::tickHeartBeat() { m_heartBeat.onLoop(); }
+
+void GameServer::setWakeup(NetWakeup* wakeup) {
+    if (m_client) m_client->setWakeup(wakeup);
+}
+
+int GameServer::pollFd(bool* wantsWrite) const { return m_client ? m_client->pollFd(wantsWrite) : -1; }
 
 void GameServer::sendBufferMessage() {
     if (m_client) m_client->sendMessage();
@@ -154,7 +169,29 @@ void GameServer::onServerUpdate() {
         m_queue.pop_front();
     }
     parseMessage(entry.head, entry.message);
+    recycle(entry);
+}
+
+void GameServer::recycle(const GSMessage& entry) {
+    if (entry.message && entry.head.kind != MSG_KIND_ERROR) {
+        Lock lock(m_queueLock);
+        if (m_spares.size() < MAX_SPARES) {
+            m_spares.push_back(entry);
+            return;
+        }
+    }
     delete entry.message;
+}
+
+MessageLite* GameServer::takeSpare(int cmdId) {
+    Lock lock(m_queueLock);
+    for (size_t i = m_spares.size(); i-- > 0;) {
+        if (m_spares[i].head.cmdId != cmdId) continue;
+        MessageLite* m = m_spares[i].message;
+        m_spares.erase(m_spares.begin() + static_cast<long>(i));
+        return m;
+    }
+    return nullptr;
 }
 
 void GameServer::parseMessage(const MsgHead& head, MessageLite* message) {

@@ -20,6 +20,7 @@
 
 class GameClient;
 class ITableEvent;
+class NetWakeup;
 
 // A received packet: its header and a message the entry owns (the command's
 // reply type, or tutorial::ErrorMes for kind 3).
@@ -62,7 +63,13 @@ public:
     void onConnectSuccess();  // any thread: heartbeat on while the client is connected and no attempt is pending
 
     void parseBufferMessage();  // network thread: receive, split, heartbeat tick
+    void receiveMessages();     // network thread: receive and split only
+    void tickHeartBeat();       // network thread: one heartbeat tick
     void sendBufferMessage();   // network thread: flush the send buffer
+    // any thread: who wakes the network thread when a request is queued.
+    void setWakeup(NetWakeup* wakeup);
+    // network thread: the socket to wait on, -1 when there is none now.
+    int pollFd(bool* wantsWrite) const;
     void onServerUpdate();      // main thread: delivers at most one reply
 
     void registGameServerEvent(IGameServerEvent* sink);  // any thread
@@ -165,7 +172,12 @@ protected:
     virtual void parseMessage(const MsgHead& head, google::protobuf::MessageLite* message);
 
 private:
+    enum { MAX_SPARES = 16 };
     void queueMessage(const MsgHead& head, google::protobuf::MessageLite* message);
+    // A dispatched reply kept for the next parse of its command (its fields'
+    // memory is reused), or deleted when enough are kept.
+    void recycle(const GSMessage& entry);
+    google::protobuf::MessageLite* takeSpare(int cmdId);
 
     const int m_serverId;
     const int m_gameId;
@@ -177,7 +189,8 @@ private:
     HeartBeat m_heartBeat;
     std::atomic<IGameServerEvent*> m_sink{nullptr};
     ITableEvent* m_tableSink = nullptr;
-    mutable MyMutex m_queueLock;
+    mutable MyMutex m_queueLock;  // the queue and the spares
     std::deque<GSMessage> m_queue;
+    std::vector<GSMessage> m_spares;
     GameServerState m_state;  // main thread: profile, table list, players
 };

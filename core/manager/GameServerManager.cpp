@@ -1,5 +1,7 @@
 #include "core/manager/GameServerManager.h"
 
+#include <poll.h>
+
 #include <chrono>
 
 #include "engine/Log.h"
@@ -43,10 +45,13 @@ void GameServerManager::addGameServer(int serverId, int gameId, const std::strin
     if (!m_closing) {
         ServerKey key(serverId, gameId);
         auto it = m_servers.find(key);
-        if (it != m_servers.end())
+        if (it != m_servers.end()) {
             it->second->reLocation(host, port, heartbeat, sink);
-        else
-            m_servers[key] = new GameServer(serverId, gameId, host, port, heartbeat, sink);
+        } else {
+            GameServer* server = new GameServer(serverId, gameId, host, port, heartbeat, sink);
+            server->setWakeup(&m_wakeup);
+            m_servers[key] = server;
+        }
     }
     unlockServers();
 }
@@ -77,6 +82,9 @@ void GameServerManager::reap() {
         std::lock_guard<std::mutex> lock(m_retiredLock);
         dead.swap(m_retired);
     }
+    if (dead.empty()) return;
+    // A pass that copied the map before they left it may still use them.
+    { std::lock_guard<std::mutex> barrier(m_passLock); }
     for (GameServer* server : dead) delete server;  // waits for its connect attempt
 }
 
@@ -108,21 +116,58 @@ bool GameServerManager::startNetwork() {
     return false;
 }
 
-void GameServerManager::loopGameServer() {
+void GameServerManager::loopGameServer() { pass(true); }
+
+void GameServerManager::pass(bool tick) {
+    std::lock_guard<std::mutex> passing(m_passLock);
+    m_passServers.clear();
     lockServers();
-    for (auto& entry : m_servers) {
-        entry.second->parseBufferMessage();
-        entry.second->sendBufferMessage();
-    }
+    for (auto& entry : m_servers) m_passServers.push_back(entry.second);
     unlockServers();
+    m_pollFds.clear();
+    m_pollFds.push_back(pollfd{m_wakeup.fd(), POLLIN, 0});
+    for (GameServer* server : m_passServers) {
+        server->receiveMessages();
+        if (tick) server->tickHeartBeat();
+        server->sendBufferMessage();
+        bool wantsWrite = false;
+        int fd = server->pollFd(&wantsWrite);
+        if (fd >= 0) m_pollFds.push_back(pollfd{fd, static_cast<short>(POLLIN | (wantsWrite ? POLLOUT : 0)), 0});
+    }
+}
+
+void GameServerManager::waitForWork(std::chrono::steady_clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    // Rounded up, so the wait never ends just short of the tick.
+    int timeoutMs = left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
+    {
+        // loopGameServer may run a pass from another thread (tests do).
+        std::lock_guard<std::mutex> passing(m_passLock);
+        m_waitFds = m_pollFds;
+    }
+    // A socket closed meanwhile only makes the wait end early or at the
+    // deadline; the next pass sees the connections as they are then.
+    if (::poll(m_waitFds.data(), m_waitFds.size(), timeoutMs) > 0 && (m_waitFds[0].revents & POLLIN))
+        m_wakeup.drain();
 }
 
 void GameServerManager::Run() {
+    using Clock = std::chrono::steady_clock;
+    const auto interval = std::chrono::milliseconds(LOOP_INTERVAL_MS);
+    auto nextTick = Clock::now();
     while (m_loop.load()) {
-        loopGameServer();
-        std::unique_lock<std::mutex> lock(m_sleepLock);
-        m_sleepCond.wait_for(lock, std::chrono::milliseconds(LOOP_INTERVAL_MS),
-                             [this] { return !m_loop.load(); });
+        auto now = Clock::now();
+        bool tick = now >= nextTick;
+        if (tick) {
+            // Ticks keep their 100 ms spacing; after a stall the next is a
+            // whole interval away rather than a burst of missed ones.
+            nextTick += interval;
+            if (nextTick <= now) nextTick = now + interval;
+        }
+        pass(tick);
+        if (tick) m_ticks.fetch_add(1);
+        if (!m_loop.load()) break;
+        waitForWork(nextTick);
     }
     m_started.store(false);
 }
@@ -141,11 +186,8 @@ void GameServerManager::onGameServerUpdate() {
 }
 
 void GameServerManager::setVisible(bool loop) {
-    {
-        std::lock_guard<std::mutex> lock(m_sleepLock);
-        m_loop.store(loop);
-    }
-    m_sleepCond.notify_all();
+    m_loop.store(loop);
+    m_wakeup.notify();  // a waiting loop sees it at once
 }
 
 size_t GameServerManager::serverCount() {

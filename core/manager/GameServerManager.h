@@ -1,15 +1,21 @@
 #pragma once
 // Owns every game-server connection, drives their sockets from one network
-// thread every 100 ms, and hands their received replies to the main thread
-// from the per-frame pump.
+// thread, and hands their received replies to the main thread from the
+// per-frame pump.
 //
-// The servers map is guarded by one recursive lock: the network thread holds
-// it for a whole tick, the main thread for its whole per-frame walk. A removed
-// connection is closed at once but deleted only once the calling thread no
-// longer holds the lock, so waiting for its connect attempt to end never
-// happens under the lock.
+// The network thread waits on the connections' sockets and on a wake-up that
+// a queued request or a finished connect sends, at most until its next tick;
+// the heartbeats advance once per 100 ms tick, however often it wakes.
+//
+// The servers map is guarded by one recursive lock, which the main thread
+// holds for its whole per-frame walk; the network thread holds it only to
+// copy the map, then receives, parses and sends without it while holding the
+// pass lock. A removed connection is closed at once but deleted only once the
+// calling thread no longer holds the servers lock and the network thread's
+// pass is over, so waiting for its connect attempt to end never happens under
+// the lock and the network thread never works on a deleted connection.
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,11 +24,12 @@
 
 #include "core/manager/GameServer.h"
 #include "core/manager/ServerKey.h"
+#include "core/net/NetWakeup.h"
 #include "core/util/CThread.h"
 
 class GameServerManager : public CThread {
 public:
-    enum { LOOP_INTERVAL_MS = 100 };
+    enum { LOOP_INTERVAL_MS = 100 };  // one heartbeat tick
 
     GameServerManager();
     // Stops the network thread, then every connect attempt, then deletes the
@@ -43,6 +50,8 @@ public:
     bool startNetwork();  // main or connection thread
     void loopGameServer();  // network thread: one tick over every connection
     void Run() override;    // network thread
+    // Heartbeat ticks the network thread has made; any thread.
+    unsigned long tickCount() const { return m_ticks.load(); }
     void onGameServerUpdate();  // main thread: at most one reply per connection
     void setVisible(bool loop);  // any thread
     bool isStarted() const { return m_started.load(); }
@@ -66,9 +75,21 @@ private:
     int m_depth = 0;  // touched only by the lock's owner
     std::map<ServerKey, GameServer*> m_servers;
 
+    // network thread: receive, parse and send over a copy of the map (and
+    // the heartbeats when tick); collects the sockets to wait on.
+    void pass(bool tick);
+    // network thread: until a socket is ready, a wake-up comes or the deadline.
+    void waitForWork(std::chrono::steady_clock::time_point deadline);
+
     std::mutex m_retiredLock;
     std::vector<GameServer*> m_retired;
 
-    std::mutex m_sleepLock;
-    std::condition_variable m_sleepCond;
+    NetWakeup m_wakeup;
+    std::mutex m_passLock;  // held by the network thread across a pass
+    std::atomic<unsigned long> m_ticks{0};
+    // Kept between passes so the loop allocates nothing: the first two under
+    // the pass lock, the wait's copy on the network thread only.
+    std::vector<GameServer*> m_passServers;
+    std::vector<struct pollfd> m_pollFds;
+    std::vector<struct pollfd> m_waitFds;
 };

@@ -5,6 +5,7 @@
 
 #include <google/protobuf/message_lite.h>
 
+#include "core/net/NetWakeup.h"
 #include "core/net/TcpSocket.h"
 #include "engine/Log.h"
 
@@ -82,6 +83,8 @@ void GameClient::Run() {
         if (ok) {
             m_connected = true;
             m_state = 1;
+            // The network thread takes the new socket into its wait now.
+            if (m_wakeup) m_wakeup->notify();
         }
         sink = m_sink;
     }
@@ -95,6 +98,7 @@ int GameClient::sendMsg(const char* data, int len) {
     if (len > MSG_BUFFER_SIZE - m_sendLen) return -1;
     std::memcpy(m_sendBuf + m_sendLen, data, static_cast<size_t>(len));
     m_sendLen += len;
+    if (m_wakeup) m_wakeup->notify();  // sent now, not on the next tick
     return len;
 }
 
@@ -258,6 +262,18 @@ void GameClient::relocation(const std::string& host, int port, int timeoutSecond
     m_port = port;
     m_timeout = timeoutSeconds;
     m_sink = sink;
+}
+
+void GameClient::setWakeup(NetWakeup* wakeup) {
+    Lock lock(m_lock);
+    m_wakeup = wakeup;
+}
+
+int GameClient::pollFd(bool* wantsWrite) const {
+    Lock lock(m_lock);
+    if (!m_socket || !m_connected || m_connecting) return -1;
+    if (wantsWrite) *wantsWrite = m_sendLen > 0;
+    return m_socket->fd();
 }
 
 bool GameClient::isConnected() const {

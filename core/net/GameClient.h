@@ -16,6 +16,7 @@
 #include "core/util/CThread.h"
 #include "core/util/MyMutex.h"
 
+class NetWakeup;
 class TcpSocket;
 
 class GameClient : public CThread {
@@ -58,6 +59,13 @@ public:
                            google::protobuf::MessageLite* replacement);
     void relocation(const std::string& host, int port, int timeoutSeconds, ISvrNetEvent* sink);
 
+    // any thread: notified when a packet is queued or a connect succeeds
+    // (null: nobody is told); it must outlive the client or be unset first.
+    void setWakeup(NetWakeup* wakeup);
+    // network thread: the socket to wait on and whether sending waits for
+    // room; -1 while not connected or while a connect attempt runs.
+    int pollFd(bool* wantsWrite) const;
+
     bool isConnected() const;   // any thread
     bool isConnecting() const;  // any thread
     int getState() const;       // any thread
@@ -80,6 +88,7 @@ private:
     int m_state = 0;
     unsigned m_generation = 0;  // bumped whenever the receive buffer is reset
     ISvrNetEvent* m_sink;
+    NetWakeup* m_wakeup = nullptr;
     TcpSocket* m_socket;
     std::unordered_map<int, google::protobuf::MessageLite*> m_prototypes;
 

@@ -29,6 +29,7 @@ public:
     int Send(const char* buf, int len, int flags);
     int Close();
     bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }  // for a readiness wait; -1 when closed
 
     // any thread: makes a running Connect give up within a few milliseconds.
     void abortConnect() { m_abort.store(true); }

@@ -302,38 +302,32 @@ TEST_F(Connected, HandEndAndAGiftPayoutAskForTheGiftState) {
     }
 }
 
-// Captures each dispatched reply as its serialised bytes.
-class CapturingServer : public GameServer {
-public:
-    using GameServer::GameServer;
-    std::vector<std::string> seen;
-
-protected:
-    void parseMessage(const MsgHead&, google::protobuf::MessageLite* message) override {
-        seen.push_back(message ? message->SerializeAsString() : std::string("null"));
-    }
-};
-
+// The server's constructor starts connecting, so the test watches the
+// dispatch through its sink rather than a subclass.
 TEST(ReceivedReplies, EachQueuedMessageIsTheOneThatArrived) {
     gspeer::GsPeer peer;  // never answers: the bytes come in through feed
-    CapturingServer server(kServerId, 3, "127.0.0.1", peer.port(), false, nullptr);
+    ConnectingSink sink;
+    GameServer server(kServerId, 3, "127.0.0.1", peer.port(), false, &sink);
     tutorial::Ans_Pro_OnEnterTable full = enterTable(4);
     player(full.add_players(), 0, 11, "al");
     tutorial::Ans_Pro_OnEnterTable bare = enterTable(5);  // no player of the one before may stay
     tutorial::Ans_Pro_OnEnterTable third = enterTable(6);
     player(third.add_lookers(), -1, 12, "bo");
-    std::vector<std::string> bodies = {full.SerializeAsString(), bare.SerializeAsString(), third.SerializeAsString()};
     std::string stream;
-    for (const std::string& b : bodies) stream += gspeer::frame(200, 0, b);
+    for (const auto* m : {&full, &bare, &third}) stream += gspeer::frame(200, 0, m->SerializeAsString());
     ASSERT_EQ(server.getClient()->feed(stream.data(), static_cast<int>(stream.size())),
               static_cast<int>(stream.size()));
-    // Two more after the first were delivered: the queued ones stay as they were.
-    std::string later = gspeer::frame(200, 0, bare.SerializeAsString());
+    // Two more after the first was delivered (its message is parsed into
+    // again): the queued ones stay as they were, nothing of it stays.
     server.onServerUpdate();
-    ASSERT_EQ(server.getClient()->feed(later.data(), static_cast<int>(later.size())), static_cast<int>(later.size()));
-    bodies.push_back(bare.SerializeAsString());
+    std::string later = gspeer::frame(200, 0, bare.SerializeAsString());
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(server.getClient()->feed(later.data(), static_cast<int>(later.size())),
+                  static_cast<int>(later.size()));
     while (server.queuedCount() > 0) server.onServerUpdate();
-    EXPECT_EQ(server.seen, bodies);
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"onEnterTable(4,1,0)", "onEnterTable(5,0,0)", "onEnterTable(6,0,1)",
+                                                    "onEnterTable(5,0,0)", "onEnterTable(5,0,0)"}));
+    ASSERT_EQ(server.getPlayers().size(), 0u);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ protected:
     GameManager& manager() { return m_sdk->manager(); }
 
     // One frame of the main thread: its tasks (web replies), then the pump.
-    void frame() {
+    virtual void frame() {
         eng::MainThreadQueue::runPending();
         m_sdk->onGameSDKUpdate();
     }

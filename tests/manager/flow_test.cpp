@@ -3,13 +3,27 @@
 #include <cstdlib>
 #include <vector>
 
+#include "First7DayGiving.pb.h"
 #include "FlowFixture.h"
+#include "Hall.pb.h"
+#include "Rank.pb.h"
+#include "Table.pb.h"
 #include "core/config/GameInfoSave.h"
 #include "core/manager/GameEvents.h"
 
 namespace {
 
-using Flow = FlowFixture;
+class Flow : public FlowFixture {
+protected:
+    // One region and one shard on the peer, recommended: the platform login
+    // until the peer has the login request.
+    bool loginRequestAt(gspeer::GsPeer& peer) {
+        recommend({{1, {7}}});
+        configure("<regions><region senceid=\"1\"/></regions><servers>" + shardXml(7, peer.port()) + "</servers>");
+        login(account());
+        return awaitClient(peer) && awaitPacket(peer, 100);
+    }
+};
 
 TEST_F(Flow, OpeningSequenceThenLoginEvent) {
     gspeer::GsPeer peer;
@@ -48,11 +62,7 @@ TEST_F(Flow, OpeningSequenceThenLoginEvent) {
 
 TEST_F(Flow, RefusedLoginOpensNothing) {
     gspeer::GsPeer peer;
-    recommend({{1, {7}}});
-    configure("<regions><region senceid=\"1\"/></regions><servers>" + shardXml(7, peer.port()) + "</servers>");
-    login(account());
-    ASSERT_TRUE(awaitClient(peer));
-    ASSERT_TRUE(awaitPacket(peer, 100));
+    ASSERT_TRUE(loginRequestAt(peer));
     ASSERT_TRUE(peer.send(loginReply(-3)));
     ASSERT_TRUE(pumpUntil([&] { return m_heard.count(EVENT_LOGIN_RESULT) == 1; }));
     EXPECT_EQ(word(m_heard.events.back().data), -3);
@@ -65,11 +75,7 @@ TEST_F(Flow, RefusedLoginOpensNothing) {
 // event 121 instead of silence.
 TEST_F(Flow, LoginReplyWithoutAConfiguration) {
     gspeer::GsPeer peer;
-    recommend({{1, {7}}});
-    configure("<regions><region senceid=\"1\"/></regions><servers>" + shardXml(7, peer.port()) + "</servers>");
-    login(account());
-    ASSERT_TRUE(awaitClient(peer));
-    ASSERT_TRUE(awaitPacket(peer, 100));
+    ASSERT_TRUE(loginRequestAt(peer));
     g_pGameConfig = nullptr;
     ASSERT_TRUE(peer.send(loginReply(0)));
     ASSERT_TRUE(pumpUntil([&] { return !m_heard.events.empty(); }));
@@ -85,6 +91,67 @@ TEST_F(Flow, NoConfiguredServer) {
     EXPECT_EQ(word(m_heard.events[0].data), 0);
     pumpFor(100);
     EXPECT_TRUE(m_web->requests().empty());
+}
+
+// Requests and the callbacks that ask again, as the peer reads them.
+TEST_F(Flow, RequestsOnTheConnection) {
+    gspeer::GsPeer peer;
+    recommend({{1, {7}}});
+    configure("<servers>" + shardXml(7, peer.port()) + "</servers>");
+    login(account());
+    ASSERT_TRUE(loginAt(peer));
+    GameManager& m = manager();
+    gspeer::Packet p;
+
+    m.reqTableList(99, 3);
+    ASSERT_TRUE(nextPacket(peer, p));
+    tutorial::Req_GetTableList list;
+    ASSERT_EQ(p.cmdId, 201);
+    ASSERT_TRUE(list.ParseFromString(p.body));
+    EXPECT_EQ(list.gameid(), 27);
+    EXPECT_EQ(list.senceid(), 3);
+
+    m.reqEnterRoom(3, 10, 20);
+    ASSERT_TRUE(nextPacket(peer, p));
+    tutorial::Req_EnterTable enter;
+    ASSERT_EQ(p.cmdId, 200);
+    ASSERT_TRUE(enter.ParseFromString(p.body));
+    EXPECT_EQ(enter.roomid(), 10);
+    EXPECT_EQ(enter.tableid(), 20);
+    EXPECT_EQ(enter.seatid(), -1);
+    EXPECT_EQ(enter.secenid(), 3);
+
+    // Today's row of the seven-day gift; nothing once no row is claimable.
+    NewSevenQuery seven;
+    seven.days = {{1, 100, 2, 0}, {3, 300, 1, 0}};
+    m.on7DayQuery(seven);
+    m.reqNewer7Day();
+    seven.days[1].state = 0;
+    m.on7DayQuery(seven);
+    m.reqNewer7Day();
+    m.reqRank();
+    ASSERT_TRUE(nextPacket(peer, p));
+    act::Req_GetMsg day;
+    ASSERT_EQ(p.cmdId, 100011);
+    ASSERT_TRUE(day.ParseFromString(p.body));
+    EXPECT_EQ(day.day(), 3);
+    ASSERT_TRUE(nextPacket(peer, p));
+    rank::Req_CoinRankList coins;
+    ASSERT_EQ(p.cmdId, 100022);
+    ASSERT_TRUE(coins.ParseFromString(p.body));
+    EXPECT_EQ(coins.userid(), 42);
+    EXPECT_EQ(coins.gameid(), 27);
+    ASSERT_TRUE(awaitPacket(peer, 100023));
+    ASSERT_TRUE(awaitPacket(peer, 100024));
+
+    // Callbacks that ask again before they fire.
+    m.onKeepLoginGet(7, 10);
+    m.onPushDialogBox(7, PushMsg());
+    m.onUseProp(UsePropItem());
+    m.onTimeLimitGoods(GetTimeLimitGoodsList());
+    std::vector<int> again;
+    while (again.size() < 4 && nextPacket(peer, p)) again.push_back(p.cmdId);
+    EXPECT_EQ(again, (std::vector<int>{312, 119, 108, 140}));
 }
 
 // What a screen waits for must come: an enter or sign-up that cannot be

@@ -87,6 +87,8 @@ bool DemoServer::listen(std::string* error) {
         *error = std::string("socket: ") + std::strerror(errno);
         return false;
     }
+    int one = 1;  // a fixed port is free again at once after an earlier run
+    setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
     sockaddr_in addr;
     std::memset(&addr, 0, sizeof(addr));
     addr.sin_family = AF_INET;
