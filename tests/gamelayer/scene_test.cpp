@@ -108,6 +108,9 @@ TEST_F(SceneTest, DealEndsInTheOwnHandAndTheClock) {
     EXPECT_NEAR(clock->getPositionY(), 0.2f * 576, 0.01);
     run(500000);
     EXPECT_EQ(clock->getRemaining(), 19);
+    // The hand takes its taps ahead of the scene's own layer and menus.
+    et::tap(eng::Point(255 + 25, 40 + 70));
+    EXPECT_EQ(hand->getSelectedPoker(), std::vector<uint8_t>{0x83});
 }
 
 TEST_F(SceneTest, NoVibrationWithoutTheSetting) {
