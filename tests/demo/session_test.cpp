@@ -208,9 +208,18 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
 }
 
 TEST(Session, ServerClosingMidHandEndsTheHostWithEvent108) {
-    SessionRun run = runSession({"--drop-in-hand", "1", "--bound", "60"});
+    std::string logFile = std::string("/tmp/demo_drop_") + std::to_string(getpid()) + ".log";
+    SessionRun run = runSession({"--drop-in-hand", "1", "--bound", "60", "--log", logFile});
     EXPECT_NE(run.status, 0) << run.out;
-    expectInOrder(run.out, {"hand 1 starts", "event 108: the connection to the game server is lost", "FAILED"});
+    // The table's replies and the lost connection reach the host by different
+    // queues, so only the lost connection's order is fixed.
+    expectInOrder(run.out, {"host: scene: HostTable", "event 108: the connection to the game server is lost",
+                            "FAILED"});
+    std::ifstream in(logFile);
+    std::stringstream logged;
+    logged << in.rdbuf();
+    std::remove(logFile.c_str());
+    EXPECT_NE(logged.str().find("dropping Tester in the middle of hand 1"), std::string::npos) << logged.str();
     EXPECT_LT(run.seconds, 40);
     expectNothingLeft(run);
 }

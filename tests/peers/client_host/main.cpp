@@ -38,8 +38,8 @@ std::string g_writable;  // the host's own settings folder, removed at the end
 
 // The manager's UI events the host follows.
 struct Events : IGameEvent {
-    bool configReady = false, configFailed = false, lost = false;
-    int loginResult = -1;
+    bool configReady = false, configFailed = false, lost = false, loginHeard = false;
+    int loginResult = 0;
     void onGameEvent(int, int eventId, void* data) override {
         intptr_t word = reinterpret_cast<intptr_t>(data);
         switch (eventId) {
@@ -49,6 +49,7 @@ struct Events : IGameEvent {
             break;
         case EVENT_LOGIN_RESULT:
             loginResult = static_cast<int>(word);
+            loginHeard = true;
             trail("event 102: login result " + std::to_string(word));
             break;
         case EVENT_ENTER_TABLE: trail("event 106: table entered"); break;
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
             }
             break;
         case kLogin:
-            if (events.loginResult > 0) return finish(5);
+            if (events.loginHeard && events.loginResult != 0) return finish(5);
             if (shown == "LoginLayer") {
                 trail("quick start in scene " + std::to_string(scene));
                 g_game.getGameSDK()->getGameManager()->startGame(scene);
