@@ -42,6 +42,8 @@ void GameConfig::parseConfig() {
             readWebs(c);
         else if (isElement(c, "debug"))
             readDebug(c);
+        else if (isElement(c, "signkeys"))
+            readSignKeys(c);
     }
 }
 
@@ -118,6 +120,15 @@ void GameConfig::readDebug(xmlNodePtr node) {
     m_debug = attrStr(node, "switch", "isdebug") == "true";
     m_debugIp = attrStr(node, "ip");
     m_debugPort = attrInt(node, "port");
+}
+
+void GameConfig::readSignKeys(xmlNodePtr node) {
+    forChildren(node, "signkey", [this](xmlNodePtr c) { m_signKeys[attrStr(c, "name")] = attrStr(c, "value"); });
+}
+
+std::string GameConfig::getSignKey(const std::string& name) const {
+    auto it = m_signKeys.find(name);
+    return it == m_signKeys.end() ? std::string() : it->second;
 }
 
 void GameConfig::readRegions(xmlNodePtr node) {

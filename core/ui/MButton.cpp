@@ -11,13 +11,9 @@ MButton* MButton::create(std::string normal, std::string pressed, eng::Ref* targ
 
 bool MButton::initWithFiles(const std::string& normal, const std::string& pressed, int buttonId) {
     if (!MTouchLayer::init()) return false;
-    m_normal = eng::Sprite::create(normal);
-    m_pressedLook = eng::Sprite::create(pressed);
+    m_normal = addLook(normal);
+    m_pressedLook = addLook(pressed);
     if (!m_normal || !m_pressedLook) return false;
-    for (eng::Sprite* s : {m_normal, m_pressedLook}) {
-        s->setAnchorPoint(eng::Point(0, 0));
-        addChild(s);
-    }
     setContentSize(m_normal->getContentSize());
     m_buttonId = buttonId;
     show(false);

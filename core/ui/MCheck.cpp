@@ -18,14 +18,10 @@ MCheck* MCheck::create(std::string normal, std::string selected, eng::Ref* targe
 bool MCheck::initWithFiles(const std::string& normal, const std::string& selected, const std::string& third,
                            int checkId) {
     if (!MTouchLayer::init()) return false;
-    m_normal = eng::Sprite::create(normal);
-    m_selectedLook = eng::Sprite::create(selected);
-    m_third = eng::Sprite::create(third);
+    m_normal = addLook(normal);
+    m_selectedLook = addLook(selected);
+    m_third = addLook(third);
     if (!m_normal || !m_selectedLook || !m_third) return false;
-    for (eng::Sprite* s : {m_normal, m_selectedLook, m_third}) {
-        s->setAnchorPoint(eng::Point(0, 0));
-        addChild(s);
-    }
     setContentSize(m_normal->getContentSize());
     m_checkId = checkId;
     show();

@@ -11,13 +11,9 @@ MRadio* MRadio::create(std::string normal, std::string selected, eng::Ref* targe
 
 bool MRadio::initWithFiles(const std::string& normal, const std::string& selected, int radioId) {
     if (!MTouchLayer::init()) return false;
-    m_normal = eng::Sprite::create(normal);
-    m_selectedLook = eng::Sprite::create(selected);
+    m_normal = addLook(normal);
+    m_selectedLook = addLook(selected);
     if (!m_normal || !m_selectedLook) return false;
-    for (eng::Sprite* s : {m_normal, m_selectedLook}) {
-        s->setAnchorPoint(eng::Point(0, 0));
-        addChild(s);
-    }
     setContentSize(m_normal->getContentSize());
     m_radioId = radioId;
     show(false);

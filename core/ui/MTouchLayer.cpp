@@ -1,6 +1,7 @@
 #include "core/ui/MTouchLayer.h"
 
 #include "engine/Director.h"
+#include "engine/Sprite.h"
 
 bool MTouchLayer::init() {
     if (!Layer::init()) return false;
@@ -27,4 +28,12 @@ bool MTouchLayer::hits(eng::Touch* touch, const eng::Node* node) const {
 void MTouchLayer::fire() {
     eng::RefGuard keep(this);
     m_callback(this);
+}
+
+eng::Sprite* MTouchLayer::addLook(const std::string& file) {
+    eng::Sprite* s = eng::Sprite::create(file);
+    if (!s) return nullptr;
+    s->setAnchorPoint(eng::Point(0, 0));
+    addChild(s);
+    return s;
 }

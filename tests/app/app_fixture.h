@@ -19,6 +19,7 @@
 #include "core/app/ScreenTable.h"
 #include "core/config/GameConfig.h"
 #include "core/config/LangUtil.h"
+#include "core/manager/IGameEvent.h"
 #include "core/platform/BaseGamePlat.h"
 #include "core/ui/SceneControl.h"
 #include "engine/Director.h"
@@ -40,6 +41,13 @@ public:
     }
     std::map<int, std::string> answers;
     std::vector<std::pair<int, std::string>> calls;
+};
+
+// The ids of the events it hears, in order.
+class Recorder : public IGameEvent {
+public:
+    void onGameEvent(int, int eventId, void*) override { ids.push_back(eventId); }
+    std::vector<int> ids;
 };
 
 class AppTest : public ::testing::Test {

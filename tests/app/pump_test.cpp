@@ -6,15 +6,8 @@
 #include "Classes/GameLayer/GameLayer.h"
 #include "app_fixture.h"
 #include "core/manager/GameSDK.h"
-#include "core/manager/IGameEvent.h"
 
 namespace {
-
-class Recorder : public IGameEvent {
-public:
-    void onGameEvent(int, int eventId, void*) override { ids.push_back(eventId); }
-    std::vector<int> ids;
-};
 
 TEST_F(AppTest, ThePumpHandsOverOneItemPerQueuePerFramePlatformFirst) {
     TablePlat* plat = launch();

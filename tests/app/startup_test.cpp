@@ -34,6 +34,9 @@ TEST_F(AppTest, LaunchAppliesTheSettingsBuildsTheCoreAndShowsScene0) {
     ASSERT_EQ(plat->calls.size(), 1u);
     EXPECT_EQ(plat->calls[0].first, 25);
 
+    // The packaged file's link-signing key reached the bridge: links are signed.
+    EXPECT_NE(plat->getActivationUrl("http://v", "").find("&sign="), std::string::npos);
+
     EXPECT_EQ(g_lobby.m_sounds, g_game.getSounds());
     EXPECT_FALSE(g_lobby.m_soundInited) << "the sound player gets the table only from initSound";
 
@@ -103,6 +106,29 @@ TEST_F(AppTest, AChangeToAScreenNotBuiltYetIsRefusedWithALogLine) {
         EXPECT_EQ(SceneControl::instance()->getCurrentLayer(), 0);
         EXPECT_EQ(shown(), "InitLayer");
     }
+}
+
+TEST_F(AppTest, BackgroundStopsFramesAndPausesTheMusicForegroundResumesBoth) {
+    launch();
+    Recorder rec;
+    TablePlat* plat = static_cast<TablePlat*>(g_game.getGamePlat());
+    plat->addListener(&rec);
+    eng::Director* d = eng::Director::getInstance();
+    et::clearAudioCalls();
+    d->enterBackground();
+    EXPECT_FALSE(d->isAnimating());
+    ASSERT_FALSE(et::audioCalls().empty());
+    EXPECT_EQ(et::audioCalls().back().op, "pauseBackgroundMusic");
+    plat->pushMessage(PlatMessageStruct::text(302, "x"));
+    et::frame(1.f / 60.f);
+    EXPECT_TRUE(rec.ids.empty()) << "no frame, no queue drained";
+
+    d->enterForeground();
+    EXPECT_TRUE(d->isAnimating());
+    EXPECT_EQ(et::audioCalls().back().op, "resumeBackgroundMusic");
+    et::frame(1.f / 60.f);
+    EXPECT_EQ(rec.ids, std::vector<int>({302}));
+    plat->removeListener(&rec);
 }
 
 TEST(LobbyFresh, StartsWithNoKickNoticeAndRegistersTheHallScenes) {

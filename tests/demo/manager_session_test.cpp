@@ -177,7 +177,10 @@ TEST_F(ManagerSession, LoginQuickStartOneHandAndLeave) {
 TEST_F(ManagerSession, ServerClosingMidHandReportsTheLostConnection) {
     startServices(1);
     enterTable();
-    ASSERT_TRUE(play([&] { return m_heard.count(EVENT_NET_CLOSE) == 1; }));
+    // The deal and the close can arrive in one tick; the logic shows the deal
+    // on a later frame than the manager reports the close.
+    ASSERT_TRUE(play([&] { return m_heard.count(EVENT_NET_CLOSE) >= 1 && sceneHas("PlaySendPokerAnim"); }));
+    EXPECT_EQ(m_heard.count(EVENT_NET_CLOSE), 1u);
     EXPECT_TRUE(logHas("dropping Tester in the middle of hand 1"));
     EXPECT_FALSE(sceneHas("onReadySave"));
 }
