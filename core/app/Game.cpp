@@ -10,6 +10,7 @@
 #include "core/manager/GameSDK.h"
 #include "core/platform/GamePlatAndroid.h"
 #include "core/res/GameResDown.h"
+#include "core/web/ModifyUserInfo.h"
 #include "core/ui/SceneControl.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -67,6 +68,10 @@ void Game::initGame() {
     if (!m_gameLogic) m_gameLogic = new CGameLogic();
     if (!g_pGameConfig) g_pGameConfig = new GameConfig();
     if (!g_pLangUtil) g_pLangUtil = new LangUtil();
+
+    // Signing keys are settings of the packaged configuration, never built in.
+    m_gamePlat->setSignKey(g_pGameConfig->getSignKey("link"));
+    ModifyUserInfo::setSignKey(g_pGameConfig->getSignKey("profile"));
 
     g_lobby.setGamePlat(m_gamePlat);
     g_lobby.setGameSDK(m_gameSDK);

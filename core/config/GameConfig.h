@@ -165,6 +165,8 @@ public:
     bool isDebug() const { return m_debug; }
     std::string getDebugIp() const { return m_debugIp; }
     int getDebugPort() const { return m_debugPort; }
+    // A signing key of the packaged file ("link", "profile"); empty when not set.
+    std::string getSignKey(const std::string& name) const;
 
     // The first top-level element of that name in the downloaded document, or
     // null. Owned here and valid until the next downloaded document is read;
@@ -178,6 +180,7 @@ private:
     void readLevels(xmlNodePtr node);
     void readWebs(xmlNodePtr node);
     void readDebug(xmlNodePtr node);
+    void readSignKeys(xmlNodePtr node);
     void readRegions(xmlNodePtr node);
     void readGoods(xmlNodePtr node);
     void readScenes(xmlNodePtr node);
@@ -204,6 +207,7 @@ private:
     bool m_debug = false;
     std::string m_debugIp;
     int m_debugPort = -1;
+    std::map<std::string, std::string> m_signKeys;
     std::map<std::string, int> m_resVersions;
     std::map<int, VipInfo> m_vips;
     std::map<std::string, std::vector<MysShop>> m_mysShop;

@@ -34,6 +34,9 @@ TEST_F(AppTest, LaunchAppliesTheSettingsBuildsTheCoreAndShowsScene0) {
     ASSERT_EQ(plat->calls.size(), 1u);
     EXPECT_EQ(plat->calls[0].first, 25);
 
+    // The packaged file's link-signing key reached the bridge: links are signed.
+    EXPECT_NE(plat->getActivationUrl("http://v", "").find("&sign="), std::string::npos);
+
     EXPECT_EQ(g_lobby.m_sounds, g_game.getSounds());
     EXPECT_FALSE(g_lobby.m_soundInited) << "the sound player gets the table only from initSound";
 

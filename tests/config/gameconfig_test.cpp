@@ -149,6 +149,19 @@ TEST_F(GameConfigTest, DownloadsKeepTheProtectionAndThePackagedSettings) {
     EXPECT_EQ(cfg.getDebugPort(), 9100);
 }
 
+TEST_F(GameConfigTest, SigningKeysComeFromThePackagedFileOnly) {
+    writeResource("game_config.xml",
+                  R"(<c><signkeys><signkey name="link" value="k1"/><signkey name="profile" value="k2"/></signkeys></c>)");
+    GameConfig config;
+    EXPECT_EQ(config.getSignKey("link"), "k1");
+    EXPECT_EQ(config.getSignKey("profile"), "k2");
+    EXPECT_EQ(config.getSignKey("other"), "");
+    // A downloaded document can't set them.
+    std::string doc = R"(<c><signkeys><signkey name="link" value="evil"/></signkeys><webs/></c>)";
+    config.parseGameConfig(doc.data(), doc.size());
+    EXPECT_EQ(config.getSignKey("link"), "k1");
+}
+
 TEST_F(GameConfigTest, MissingAttributesLogTheirOwnNames) {
     GameConfig cfg;
     loadDownloaded(cfg, R"(<root><scenes><table/></scenes><switchs><switch value="1"/></switchs></root>)");

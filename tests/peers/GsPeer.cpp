@@ -209,11 +209,13 @@ void GsPeer::resetClient() {
 
 void GsPeer::holdConnects() {
     ::listen(m_listen, 0);
+    m_queuedFillers = 0;
     for (int i = 0; i < 8; ++i) {
         int fd = connectLoopback(m_port);
         m_fillers.push_back(fd);
         pollfd p{fd, POLLOUT, 0};
         if (::poll(&p, 1, 200) == 0) break;  // the queue is full
+        ++m_queuedFillers;
     }
 }
 
@@ -221,13 +223,16 @@ void GsPeer::releaseConnects() {
     // The fillers go first, so none of them takes the room made below.
     for (int fd : m_fillers) ::close(fd);
     m_fillers.clear();
-    for (;;) {
+    // Take exactly the fillers out of the queue: a client connect that got in
+    // behind them meanwhile stays for acceptClient.
+    for (; m_queuedFillers > 0; --m_queuedFillers) {
         pollfd p{m_listen, POLLIN, 0};
-        if (::poll(&p, 1, 0) <= 0) break;
+        if (::poll(&p, 1, 1000) <= 0) break;
         int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) break;
         ::close(fd);
     }
+    m_queuedFillers = 0;
     ::listen(m_listen, 8);
 }
 

@@ -82,6 +82,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Packet> m_received;
     std::vector<int> m_fillers;  // client sides filling the accept queue
+    size_t m_queuedFillers = 0;  // of those, the ones that made it into the queue
 };
 
 // A listener whose accept queue is full: a connect to it hangs until the
