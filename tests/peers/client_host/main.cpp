@@ -1,10 +1,11 @@
 // The client host: the client on a real JVM with the Java stand-in, the
 // engine stepping frames headless at 60 Hz of engine time (as fast as the
-// machine goes), pressing for the player where no screen does yet: the
-// configuration download and platform login of the start screen, quick start
-// on the login screen, and the table scene's presses (HostTable). A trail
-// line for each step on standard output; the exit status says how it ended.
-//   client_host --res DIR [--scene N] [--hands N] [--timeout S] [--user N]
+// machine goes). The init screen fetches the configuration and starts the
+// platform login itself; the host answers that login (the Java stand-in's
+// account), taps quick start on the login screen and presses for the player
+// in the table scene (HostTable). A trail line for each step on standard
+// output; the exit status says how it ended.
+//   client_host --res DIR [--hands N] [--timeout S] [--user N]
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -25,7 +26,10 @@
 #include "core/platform/BaseGamePlat.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/MenuItem.h"
 #include "engine/Testing.h"
+#include "engine/TestingRes.h"
 #include "platform/java/JavaPlatform.h"
 #include "platform/java/JvmHost.h"
 #include "tests/peers/client_host/HostTable.h"
@@ -38,7 +42,7 @@ std::string g_writable;  // the host's own settings folder, removed at the end
 
 // The manager's UI events the host follows.
 struct Events : IGameEvent {
-    bool configReady = false, configFailed = false, lost = false, loginHeard = false;
+    bool configReady = false, configFailed = false, lost = false, loginHeard = false, userInfo = false;
     int loginResult = 0;
     void onGameEvent(int, int eventId, void* data) override {
         intptr_t word = reinterpret_cast<intptr_t>(data);
@@ -53,6 +57,7 @@ struct Events : IGameEvent {
             trail("event 102: login result " + std::to_string(word));
             break;
         case EVENT_ENTER_TABLE: trail("event 106: table entered"); break;
+        case EVENT_USER_INFO: userInfo = true; break;
         case EVENT_NET_CLOSE:
             lost = true;
             trail("event 108: the connection to the game server is lost");
@@ -61,6 +66,12 @@ struct Events : IGameEvent {
         }
     }
 };
+
+// The text of a label the layout bound under that name on the shown screen.
+std::string labelText(const char* member) {
+    auto* label = dynamic_cast<eng::Label*>(eng::testing::findByMemberName(eng::testing::shownScreen(), member));
+    return label ? label->getString() : std::string("?");
+}
 
 std::string shownName() {
     eng::Node* screen = eng::testing::shownScreen();
@@ -77,16 +88,15 @@ int finish(int code) {
 
 int main(int argc, char** argv) {
     std::string res;
-    int scene = 11, hands = 1, timeoutSec = 60, user = 10001;
+    int hands = 1, timeoutSec = 60, user = 10001;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i], v = argv[i + 1];
         if (a == "--res") res = v;
-        else if (a == "--scene") scene = std::atoi(v.c_str());
         else if (a == "--hands") hands = std::atoi(v.c_str());
         else if (a == "--timeout") timeoutSec = std::atoi(v.c_str());
         else if (a == "--user") user = std::atoi(v.c_str());
         else {
-            std::cerr << "usage: client_host --res DIR [--scene N] [--hands N] [--timeout S] [--user N]\n";
+            std::cerr << "usage: client_host --res DIR [--hands N] [--timeout S] [--user N]\n";
             return 2;
         }
     }
@@ -102,6 +112,8 @@ int main(int argc, char** argv) {
         return finish(2);
     }
     JavaPlatform::reset();
+    // The phone is on Wi-Fi: the login screen downloads missing packs without asking.
+    JavaPlatform::setAnswer(22, std::string("1"));
     eng::FileUtils::getInstance()->setResourceRoot(res + "/");
     eng::FileUtils::getInstance()->setWritablePath(std::string(tmpl) + "/");
     installScreens();
@@ -135,28 +147,30 @@ int main(int argc, char** argv) {
         switch (step) {
         case kInit:
             if (shown == "InitLayer") {
-                trail("configuration download");
-                g_game.getGameSDK()->getGameManager()->reqConfigInfo("1003", "1");
+                trail("the init screen fetches the configuration");
                 step = kConfig;
             }
             break;
         case kConfig:
             if (events.configFailed) return finish(4);
             if (events.configReady) {
+                // The init screen starts the platform login on the next frame.
                 trail("platform login of user " + std::to_string(user));
                 JavaPlatform::setLoginResult(1,
                                              std::string("{\"userId\":\"") + std::to_string(user) +
                                                  "\",\"icon\":\"3\",\"accountName\":\"Tester\",\"key\":\"demo-key\"}",
                                              5);
-                g_lobby.getGamePlat()->login(true);
                 step = kLogin;
             }
             break;
         case kLogin:
             if (events.loginHeard && events.loginResult != 0) return finish(5);
-            if (shown == "LoginLayer") {
-                trail("quick start in scene " + std::to_string(scene));
-                g_game.getGameSDK()->getGameManager()->startGame(scene);
+            if (shown == "LoginLayer" && events.userInfo) {
+                trail("login screen: nickname " + labelText("m_pLabNickname") + ", coins " + labelText("m_pCoin"));
+                eng::MenuItem* quick = eng::testing::findMenuItemByHandler(eng::testing::shownScreen(), "OnQuickStart");
+                eng::testing::TapResult tapped = eng::testing::tapNode(quick);
+                trail(tapped ? "quick start tapped" : "quick start not tapped: " + tapped.error());
+                if (!tapped) return finish(5);
                 step = kHall;
             }
             break;
