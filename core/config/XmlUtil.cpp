@@ -58,12 +58,6 @@ std::string textOf(const xmlAttr* a) {
     return text == spill.c_str() ? spill : std::string(text);
 }
 
-const xmlAttr* required(const xmlNode* node, const char* name, const char* logName) {
-    const xmlAttr* a = findAttr(node, name);
-    if (!a) eng::log("xml parse failed : %s", logName ? logName : name);
-    return a;
-}
-
 }  // namespace
 
 bool attr(const xmlNode* node, const char* name, std::string* value) {
@@ -74,22 +68,13 @@ bool attr(const xmlNode* node, const char* name, std::string* value) {
 }
 
 std::string attrStr(const xmlNode* node, const char* name, const char* logName) {
-    const xmlAttr* a = required(node, name, logName);
-    return a ? textOf(a) : std::string();
+    return Attrs(node).str(name, logName);
 }
 
-int attrInt(const xmlNode* node, const char* name, const char* logName) {
-    const xmlAttr* a = required(node, name, logName);
-    if (!a) return -1;
-    std::string spill;
-    return toInt(attrText(a, &spill));
-}
+int attrInt(const xmlNode* node, const char* name, const char* logName) { return Attrs(node).integer(name, logName); }
 
 float attrFloat(const xmlNode* node, const char* name, const char* logName) {
-    const xmlAttr* a = required(node, name, logName);
-    if (!a) return -1.0f;
-    std::string spill;
-    return toFloat(attrText(a, &spill));
+    return Attrs(node).real(name, logName);
 }
 
 Attrs::Attrs(const xmlNode* node) : first_(firstAttr(node)), next_(first_) {}
@@ -145,7 +130,8 @@ float toFloat(const char* text) {
     // A whole text of plain decimals with at most 15 digits: the digits and
     // the power of ten are exact doubles, so one division rounds exactly as
     // strtod does.
-    static const double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static const double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* p = text;
     bool negative = *p == '-';
     if (negative) ++p;
