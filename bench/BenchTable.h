@@ -11,7 +11,7 @@
 namespace qcbench {
 
 struct Result {
-    double ns = 0;  // CPU time of the measuring thread per iteration
+    double ns = 0;  // time per iteration: CPU time, or the benchmark's manual time
     std::map<std::string, double> counters;
 };
 
@@ -30,9 +30,6 @@ void printTable(const std::map<std::string, Result>& results);
 
 // Median and maximum of the samples (microseconds) as counters of the state.
 void reportSamples(benchmark::State& state, std::vector<double> micros);
-
-// CPU time of the calling thread.
-double threadSeconds();
 
 // Allocations through operator new so far (all threads).
 long allocationCount();

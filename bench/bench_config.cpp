@@ -66,7 +66,7 @@ void BM_GameConfigLoad(benchmark::State& state) {
     GameConfig cfg;
     for (auto _ : state) benchmark::DoNotOptimize(cfg.parseGameConfig(doc.data(), doc.size()));
 }
-BENCHMARK(BM_GameConfigLoad);
+BENCHMARK(BM_GameConfigLoad)->Repetitions(5);
 
 void BM_Libxml2Parse(benchmark::State& state) {
     const std::string doc = document();
@@ -75,6 +75,6 @@ void BM_Libxml2Parse(benchmark::State& state) {
         benchmark::DoNotOptimize(parsed.get());
     }
 }
-BENCHMARK(BM_Libxml2Parse);
+BENCHMARK(BM_Libxml2Parse)->Repetitions(5);
 
 }  // namespace

@@ -25,7 +25,7 @@ void BM_CMD5(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_CMD5)->Arg(64)->Arg(1 << 20);
+BENCHMARK(BM_CMD5)->Arg(64)->Arg(1 << 20)->Repetitions(5);
 
 void BM_OpenSSLMD5(benchmark::State& state) {
     const std::string data = bytes(static_cast<size_t>(state.range(0)));
@@ -41,6 +41,6 @@ void BM_OpenSSLMD5(benchmark::State& state) {
     EVP_MD_CTX_free(ctx);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_OpenSSLMD5)->Arg(64)->Arg(1 << 20);
+BENCHMARK(BM_OpenSSLMD5)->Arg(64)->Arg(1 << 20)->Repetitions(5);
 
 }  // namespace

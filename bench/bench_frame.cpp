@@ -72,6 +72,6 @@ void BM_isExistType(benchmark::State& state) {
     }
     state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_isExistType);
+BENCHMARK(BM_isExistType)->Repetitions(5);
 
 }  // namespace

@@ -150,14 +150,18 @@ void BM_ServersLockWait(benchmark::State& state) {
 }
 BENCHMARK(BM_ServersLockWait)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// One connection and the network thread running; false after a skip.
+bool oneConnection(benchmark::State& state, GameServerManager& mgr, Peer& peer, std::vector<int>* fds) {
+    if (mgr.startNetwork() && connect(mgr, peer, 1, fds)) return true;
+    state.SkipWithError("no connection");
+    return false;
+}
+
 void BM_ReplyLatency(benchmark::State& state) {
     GameServerManager mgr;
     Peer peer;
     std::vector<int> fds;
-    if (!mgr.startNetwork() || !connect(mgr, peer, 1, &fds)) {
-        state.SkipWithError("no connection");
-        return;
-    }
+    if (!oneConnection(state, mgr, peer, &fds)) return;
     GameServer* server = mgr.getGameServer(1, 27);
     tutorial::Ans_NormalReturn ret;
     ret.set_retcode(0);
@@ -184,10 +188,7 @@ void BM_RequestLatency(benchmark::State& state) {
     GameServerManager mgr;
     Peer peer;
     std::vector<int> fds;
-    if (!mgr.startNetwork() || !connect(mgr, peer, 1, &fds)) {
-        state.SkipWithError("no connection");
-        return;
-    }
+    if (!oneConnection(state, mgr, peer, &fds)) return;
     GameServer* server = mgr.getGameServer(1, 27);
     std::mt19937 rng(5);
     std::vector<double> samples;

@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 
 #include "bench/BenchStream.h"
-#include "bench/BenchTable.h"
 #include "core/manager/GameServer.h"
 #include "core/manager/GameServerHandlers.h"
 #include "core/net/GameClient.h"
@@ -38,9 +38,9 @@ int closedPort() {
 const int kPackets = 2000;
 
 // Batches of range(0) packets are fed, each as one receive hands it over, and
-// the queue is drained between batches, off the clock (the thread's own CPU
-// time is counted): eight is a wake-up's worth while the main thread keeps up;
-// 2,000 queue up at once.
+// the queue is drained between batches, off the clock (a thread CPU clock
+// costs a system call, so the wall clock times the batches): eight is a
+// wake-up's worth while the main thread keeps up; 2,000 queue up at once.
 void BM_ReceiveStream(benchmark::State& state) {
     const std::vector<qcbench::Packet> packets = qcbench::replyMix(kPackets);
     const std::string stream = qcbench::streamOf(packets);
@@ -56,19 +56,19 @@ void BM_ReceiveStream(benchmark::State& state) {
         double seconds = 0;
         size_t from = 0;
         for (size_t cut : cuts) {
-            double t0 = qcbench::threadSeconds();
+            auto t0 = std::chrono::steady_clock::now();
             while (from < cut) {
                 size_t piece = std::min<size_t>(MSG_RECV_CHUNK, cut - from);
                 from += static_cast<size_t>(client->feed(stream.data() + from, static_cast<int>(piece)));
             }
-            seconds += qcbench::threadSeconds() - t0;
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             while (server.queuedCount() > 0) server.onServerUpdate();
         }
         state.SetIterationTime(seconds);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
 }
-BENCHMARK(BM_ReceiveStream)->Arg(8)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReceiveStream)->Arg(8)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void BM_BareParse(benchmark::State& state) {
     const std::vector<qcbench::Packet> packets = qcbench::replyMix(kPackets);
@@ -83,7 +83,7 @@ void BM_BareParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_BareParse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareParse)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 class CountingSink : public IGameServerEvent {
 public:
@@ -103,10 +103,10 @@ void drain(benchmark::State& state, int lookers) {
 }
 
 void BM_DrainReply2K(benchmark::State& state) { drain(state, 24); }
-BENCHMARK(BM_DrainReply2K)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrainReply2K)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void BM_DrainEnter1600(benchmark::State& state) { drain(state, 1600); }
-BENCHMARK(BM_DrainEnter1600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrainEnter1600)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 }  // namespace
 

@@ -17,6 +17,20 @@ PICTURES = [
     ("Hall/shop/shop.png", 960, 576, (70, 50, 20, 255)),
     ("Hall/freecoin/free_coin.png", 960, 576, (80, 70, 20, 255)),
     ("game/game_game.png", 960, 576, (20, 90, 60, 255)),
+    # dialogs and overlays
+    ("Hall/common/dialog_bg.png", 520, 320, (40, 40, 60, 230)),
+    ("Hall/common/dialog_btn.png", 150, 56, (200, 140, 30, 255)),
+    ("Hall/common/dialog_btn_on.png", 150, 56, (230, 170, 60, 255)),
+    ("Hall/common/check_off.png", 36, 36, (90, 90, 90, 255)),
+    ("Hall/common/check_on.png", 36, 36, (60, 200, 60, 255)),
+    ("Hall/common/sprite_loading.png", 64, 64, (48, 189, 225, 255)),
+    ("Hall/common/topGongGaoBG.png", 960, 576, (0, 0, 0, 160)),
+    ("Hall/common/scrollbuttonbg.png", 12, 24, (200, 200, 200, 255)),
+    ("Hall/common/activemoren.png", 48, 48, (220, 120, 40, 255)),
+    # login screen
+    ("Hall/login/btn_quick.png", 220, 80, (220, 90, 30, 255)),
+    ("Hall/login/btn_hall.png", 220, 80, (40, 140, 220, 255)),
+    ("Hall/login/btn_small.png", 120, 44, (90, 90, 130, 255)),
     # Card sheets: four frames of 100 x 140 (back, face, point-15 face,
     # point-14 face); points 13 x 4 cells of 20 x 24; wild points 13 x 1.
     # The frame size sets the hand's step (50), its sweep and drop heights
@@ -25,7 +39,14 @@ PICTURES = [
     ("common/poker_value.png", 260, 96, (30, 30, 30, 255)),
     ("common/poker_laizi.png", 260, 24, (200, 120, 20, 255)),
     ("common/touch_cover.png", 100, 140, (0, 0, 0, 90)),
-] + [("game/images/mun_%d.png" % d, 30, 44, (250, 220, 60, 255)) for d in range(10)]
+] + [("game/images/mun_%d.png" % d, 30, 44, (250, 220, 60, 255)) for d in range(10)] + [
+    ("Hall/common/head/head_%d.png" % i, 96, 96, (120 + 6 * i, 160, 140, 255)) for i in range(20)]
+
+# Sprite sheets: path under res/ without extension, frame base name, frame
+# count, frame width and height. The frames sit side by side in one texture.
+SHEETS = [
+    ("Hall/coin/coin", "coin", 6, 40, 40),
+]
 
 
 def chunk(kind, data):
@@ -42,6 +63,17 @@ def png(width, height, rgba):
             + chunk(b"IEND", b""))
 
 
+def plist(base, count, w, h, texture):
+    frames = "".join(
+        "    <key>%s_%d.png</key><dict><key>frame</key><string>{{%d,0},{%d,%d}}</string>"
+        "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+        "<key>sourceSize</key><string>{%d,%d}</string></dict>\n" % (base, i, (i - 1) * w, w, h, w, h)
+        for i in range(1, count + 1))
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>\n  <key>frames</key><dict>\n'
+            + frames + '  </dict>\n  <key>metadata</key><dict><key>format</key><integer>2</integer>'
+            '<key>textureFileName</key><string>%s</string></dict>\n</dict></plist>\n' % texture)
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "res")
     if len(sys.argv) > 1:
@@ -51,7 +83,14 @@ def main():
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "wb") as f:
             f.write(png(w, h, colour))
-    print("wrote %d pictures under %s" % (len(PICTURES), os.path.normpath(root)))
+    for path, base, count, w, h in SHEETS:
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full + ".png", "wb") as f:
+            f.write(png(w * count, h, (240, 200, 40, 255)))
+        with open(full + ".plist", "w") as f:
+            f.write(plist(base, count, w, h, os.path.basename(path) + ".png"))
+    print("wrote %d pictures and %d sheets under %s" % (len(PICTURES), len(SHEETS), os.path.normpath(root)))
 
 
 if __name__ == "__main__":

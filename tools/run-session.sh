@@ -9,7 +9,7 @@
 #                        [--web-data DIR] [--no-build] [--build-dir DIR]
 #
 # --server-only  plays the session's server side against the scripted client
-#                (the client host is not built yet).
+#                instead of the client host.
 # --no-build     uses what the build directory holds (no setup, no build).
 # Port 0 picks a free port; the packaged configuration expects the web
 # services on 18080.
@@ -82,11 +82,12 @@ if [ $build -eq 1 ]; then
   bash tools/setup.sh || fail "tools/setup.sh"
   say "building"
   cmake -S . -B "$build_dir" >/dev/null || fail "cmake configure"
-  cmake --build "$build_dir" -j6 --target demo_server demo_client web_peer >/dev/null || fail "build"
+  cmake --build "$build_dir" -j6 --target demo_server demo_client web_peer client_host >/dev/null || fail "build"
 fi
 server_bin="$build_dir/tests/peers/demo_server/demo_server"
 client_bin="$build_dir/tests/peers/demo_client/demo_client"
 web_bin="$build_dir/tests/peers/web_peer"
+host_bin="$build_dir/tests/peers/client_host/client_host"
 for b in "$server_bin" "$client_bin" "$web_bin"; do
   [ -x "$b" ] || fail "missing program $b (build without --no-build first)"
 done
@@ -129,20 +130,29 @@ fi
 web_port=$(sed -n 's/^listening on //p' "$work/web.log")
 say "web services on 127.0.0.1:$web_port"
 
-if [ $server_only -eq 0 ]; then
+# Runs a client with the time bound; its trail also goes to the log.
+run_bounded() {
+  if [ -n "$log" ]; then
+    timeout --kill-after=2 "$bound" "$@" | tee -a "$log"
+    return "${PIPESTATUS[0]}"
+  fi
+  timeout --kill-after=2 "$bound" "$@"
+}
+
+if [ $server_only -eq 1 ]; then
+  say "server-only demo: the scripted client plays the session"
+  run_bounded "$client_bin" --port "$game_port" --hands "$hands" --timeout "$bound"
+  status=$?
+elif [ -x "$host_bin" ]; then
+  # The app package, its web services on the port they were started on.
+  cp -r "$root/res" "$work/res"
+  sed -i "s#127.0.0.1:18080#127.0.0.1:$web_port#g" "$work/res/game_config.xml"
+  say "starting the client host"
+  run_bounded "$host_bin" --res "$work/res" --hands "$hands" --timeout "$bound"
+  status=$?
+else
   say "the client host is not built yet; run with --server-only to watch the session's server side"
   exit 3
-fi
-
-say "the client host is not built yet: the scripted client plays the session (server-only demo)"
-status=0
-if [ -n "$log" ]; then
-  timeout --kill-after=2 "$bound" "$client_bin" --port "$game_port" --hands "$hands" --timeout "$bound" \
-    | tee -a "$log"
-  status=${PIPESTATUS[0]}
-else
-  timeout --kill-after=2 "$bound" "$client_bin" --port "$game_port" --hands "$hands" --timeout "$bound"
-  status=$?
 fi
 case $status in
   0) say "session complete" ;;

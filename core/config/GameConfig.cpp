@@ -1,5 +1,7 @@
 #include "core/config/GameConfig.h"
 
+#include <utility>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -105,7 +107,7 @@ void GameConfig::readLevels(xmlNodePtr node) {
         l.point = attrInt(c, "point");
         l.level = attrStr(c, "level");
         l.levelname = attrStr(c, "levelname");
-        m_levels.push_back(l);
+        m_levels.push_back(std::move(l));
     });
 }
 
@@ -139,7 +141,7 @@ void GameConfig::readRegions(xmlNodePtr node) {
         r.touchpic = attrStr(c, "touchpic");
         r.spacey = static_cast<float>(attrInt(c, "spacey"));
         r.sencetype = attrInt(c, "sencetype");
-        m_regions.push_back(r);
+        m_regions.push_back(std::move(r));
     });
 }
 
@@ -156,9 +158,9 @@ void GameConfig::readGoods(xmlNodePtr node) {
         g.goodtype = attrInt(c, "goodtype");
         g.flag = attrInt(c, "flag");
         g.onoff = attrInt(c, "onoff");
-        list.push_back(g);
+        list.push_back(std::move(g));
     });
-    m_goods[attrStr(node, "channel")] = list;
+    m_goods[attrStr(node, "channel")] = std::move(list);
 }
 
 void GameConfig::readScenes(xmlNodePtr node) {
@@ -180,7 +182,7 @@ void GameConfig::readScenes(xmlNodePtr node) {
         t.flag = attrInt(c, "flag");
         t.goodid = attrInt(c, "goodid");
         t.goodcount = attrInt(c, "goodcount");
-        m_tables.push_back(t);
+        m_tables.push_back(std::move(t));
     });
 }
 
@@ -191,7 +193,7 @@ void GameConfig::readServers(xmlNodePtr node) {
         s.servername = attrStr(c, "servername");
         s.serverip = attrStr(c, "serverip");
         s.serverport = attrInt(c, "serverport");
-        m_servers.push_back(s);
+        m_servers.push_back(std::move(s));
     });
 }
 
@@ -207,7 +209,7 @@ void GameConfig::readGiveCoins(xmlNodePtr node) {
                 g.day = attrInt(e, "day");
                 g.coin = attrInt(e, "coin");
                 g.fare = attrInt(e, "fare");
-                m_loginGives.push_back(g);
+                m_loginGives.push_back(std::move(g));
             });
         } else if (isElement(c, "playcoins")) {
             forChildren(c, "playcoin", [this](xmlNodePtr e) {
@@ -218,9 +220,9 @@ void GameConfig::readGiveCoins(xmlNodePtr node) {
                     s.playcount = attrInt(g, "playcount");
                     s.coin = attrInt(g, "coin");
                     s.fare = attrInt(g, "fare");
-                    p.gives.push_back(s);
+                    p.gives.push_back(std::move(s));
                 });
-                m_playGives.push_back(p);
+                m_playGives.push_back(std::move(p));
             });
         } else if (isElement(c, "timecoins")) {
             forChildren(c, "timecoin", [this](xmlNodePtr e) {
@@ -228,7 +230,7 @@ void GameConfig::readGiveCoins(xmlNodePtr node) {
                 t.time = attrInt(e, "time");
                 t.coin = attrInt(e, "coin");
                 t.fare = attrInt(e, "fare");
-                m_timeGives.push_back(t);
+                m_timeGives.push_back(std::move(t));
             });
         }
     }
@@ -248,7 +250,7 @@ void GameConfig::readVips(xmlNodePtr node) {
         v.toprecharge = attrInt(c, "toprecharge");
         v.givecoin = attrInt(c, "givecoin");
         v.goodid = attrInt(c, "goodid");
-        m_vips[v.level] = v;
+        m_vips[v.level] = std::move(v);
     });
 }
 
@@ -266,9 +268,9 @@ void GameConfig::readMysShop(xmlNodePtr node) {
         m.goodtype = attrInt(c, "goodtype");
         m.flag = attrInt(c, "flag");
         m.onoff = attrInt(c, "onoff");
-        list.push_back(m);
+        list.push_back(std::move(m));
     });
-    m_mysShop[attrStr(node, "channel")] = list;
+    m_mysShop[attrStr(node, "channel")] = std::move(list);
 }
 
 void GameConfig::readSwitchs(xmlNodePtr node) {

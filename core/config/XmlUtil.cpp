@@ -27,7 +27,8 @@ namespace {
 const xmlAttr* findAttr(const xmlNode* node, const char* name) {
     if (!node || node->type != XML_ELEMENT_NODE) return nullptr;
     for (const xmlAttr* a = node->properties; a; a = a->next)
-        if (!a->ns && xmlStrcmp(a->name, BAD_CAST name) == 0) return a;
+        if (!a->ns && a->name && a->name[0] == static_cast<xmlChar>(name[0]) && xmlStrcmp(a->name, BAD_CAST name) == 0)
+            return a;
     return nullptr;
 }
 

@@ -118,6 +118,13 @@ void GameResDown::downResFile(std::string baseUrl, int gameId, int version, std:
     }
 }
 
+bool GameResDown::isQueued(int gameId, int version, const std::string& module, const std::string& tag) {
+    Lock lock(m_mutex);
+    for (const DownRes& r : m_queue)
+        if (r.gameId == gameId && r.version == version && r.module == module && r.tag == tag) return true;
+    return false;
+}
+
 void GameResDown::onGameEvent(int, int eventId, void*) {
     if (eventId == 400 || eventId == 401) fireEvent(0, eventId, 1);
 }

@@ -26,6 +26,8 @@ public:
     // tag holding '/', ".." or NUL is refused (400). Main thread.
     void downResFile(std::string baseUrl, int gameId, int version, std::string module, std::string tag);
     bool isFileExist(int gameId, int version, std::string module, std::string tag);
+    // True while that archive is queued or being worked on. Main thread.
+    bool isQueued(int gameId, int version, const std::string& module, const std::string& tag);
 
     // Writable path + "V<game>/".
     static std::string getResPath(int gameId);

@@ -1,6 +1,7 @@
 #include "lobbylayer/common/BaseLayer.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "core/app/Lobby.h"
@@ -14,14 +15,23 @@
 #include "core/ui/SceneControl.h"
 #include "core/util/Util.h"
 #include "engine/Log.h"
+#include "lobbylayer/common/Addresses.h"
+#include "lobbylayer/common/AlertDialogLayer.h"
+#include "lobbylayer/common/LoadingLayer.h"
+#include "lobbylayer/common/Tips.h"
+
+int64_t BaseLayer::s_lastBackMs = 0;
 
 namespace {
 
 constexpr int kTableScene = 100;
 constexpr int kOtherTableScene = 101;
 constexpr int kOtherPlayType = 3;
+constexpr int kQuickStartType = 1;
 
 int asInt(void* data) { return static_cast<int>(reinterpret_cast<intptr_t>(data)); }
+
+const char* asText(void* data) { return data ? static_cast<const char*>(data) : ""; }
 
 void replaceTo(int sceneId, int action) {
     SceneChange change;
@@ -29,6 +39,11 @@ void replaceTo(int sceneId, int action) {
     change.layerId = sceneId;
     change.action = action;
     SceneControl::instance()->changeScene(change);
+}
+
+IGameManager* manager() {
+    GameSDK* sdk = g_lobby.getGameSDK();
+    return sdk ? sdk->getGameManager() : nullptr;
 }
 
 }  // namespace
@@ -41,11 +56,26 @@ BaseLayer::~BaseLayer() {
     if (GameSDK* sdk = g_lobby.getGameSDK()) sdk->removeListener(this);
 }
 
+void BaseLayer::toast(const std::string& text) {
+    if (BaseGamePlat* plat = g_lobby.getGamePlat()) plat->doAction(4, text);
+}
+
+void BaseLayer::toastKey(const std::string& key) { toast(tipText(key)); }
+
+void BaseLayer::toastError(int eventId) {
+    toast(g_pLangUtil ? g_pLangUtil->getStr("STR_ERROR_CODE", "%d", eventId) : std::string());
+}
+
 void BaseLayer::onEnter() {
     Layer::onEnter();
     setKeypadEnabled(true);
+    initSysGongGao();
+    scheduleUpdate();
     GameResDown::instance()->addListener(this);
     if (BaseGamePlat* plat = g_lobby.getGamePlat()) plat->addListener(this);
+    schedule(schedule_selector(BaseLayer::updateDialog), kPumpInterval);
+    schedule(schedule_selector(BaseLayer::updateNotify), kPumpInterval);
+    schedule(schedule_selector(BaseLayer::updateSysGongGao), kPumpInterval);
 }
 
 void BaseLayer::onExit() {
@@ -53,11 +83,17 @@ void BaseLayer::onExit() {
     setKeypadEnabled(false);
     GameResDown::instance()->removeListener(this);
     if (BaseGamePlat* plat = g_lobby.getGamePlat()) plat->removeListener(this);
+    unscheduleUpdate();
+    unschedule(schedule_selector(BaseLayer::updateSysGongGao));
 }
 
 void BaseLayer::onGameEvent(int, int eventId, void* data) {
     ENG_LOG("BaseLayer event:%d", eventId);
     switch (eventId) {
+    case 0:
+        m_failedGoodsId = asText(data);
+        scheduleOnce(schedule_selector(BaseLayer::onJidiBuy), 0);
+        break;
     case 102:
         if (asInt(data) == 0) {
             g_lobby.setLoadTimes(GameInfoSave::instance()->getIntegerForKey("logintimes", 0));
@@ -66,19 +102,55 @@ void BaseLayer::onGameEvent(int, int eventId, void* data) {
             scheduleOnce(schedule_selector(BaseLayer::loginSucess), 0);
         } else {
             g_lobby.m_loggedIn = false;
+            toastError(102);
         }
+        break;
+    case 105:
+        if (data) m_pushQueue.push_back(*static_cast<PushMsg*>(data));
         break;
     case 106:
         changeToGame(0);
         break;
+    case 107:
+        ENG_LOG("errorcode:%d", asInt(data));
+        scheduleOnce(schedule_selector(BaseLayer::onEventError), 0);
+        break;
+    case 108:
+        scheduleOnce(schedule_selector(BaseLayer::onNetError), 0);
+        toastError(108);
+        break;
+    case 111: {
+        PushMsg rain;
+        rain.type = 1000;
+        if (g_pLangUtil) rain.content = g_pLangUtil->getStr("KEEP_LOGIN_ARARD", "%d", asInt(data));
+        m_pushQueue.push_back(rain);
+        break;
+    }
     case 114:
         g_lobby.m_newerGiftPending = true;
+        break;
+    case 115:
+        if (auto* notice = static_cast<NotifyStru*>(data)) {
+            saveNotify(*notice);
+            if (notice->type == 2) m_tickerQueue.push_back(notice->msg);
+            if (notice->type == 4) {
+                m_sysDialogText = notice->msg;
+                scheduleOnce(schedule_selector(BaseLayer::onShowSysDialog), 0);
+            }
+        }
+        break;
+    case 120:
+        scheduleOnce(schedule_selector(BaseLayer::loginOtherPlace), 0);
+        break;
+    case 121:
+        scheduleOnce(schedule_selector(BaseLayer::onConfigError), 0);
+        toastError(121);
         break;
     case 122:
         if (auto* kicked = static_cast<KickedMsg*>(data)) {
             KickedMsg notice;
             notice.reason = kicked->reason;
-            if (g_pLangUtil) notice.text = g_pLangUtil->getStr("KICKED_REASON_" + std::to_string(kicked->reason));
+            notice.text = tipText("KICKED_REASON_" + std::to_string(kicked->reason));
             g_lobby.setKicked(notice);
         }
         break;
@@ -98,17 +170,91 @@ void BaseLayer::onGameEvent(int, int eventId, void* data) {
         if (data && g_lobby.getGameSDK() && g_pGameConfig) {
             g_lobby.getGameSDK()->init(g_pGameConfig->getGameID(), static_cast<PlatUserInfo*>(data));
         } else {
-            g_lobby.m_loggedIn = false;
             scheduleOnce(schedule_selector(BaseLayer::onPlatAuthFailed), 0);
+            g_lobby.m_loggedIn = false;
+            toastError(301);
         }
         break;
     case 302:
         scheduleOnce(schedule_selector(BaseLayer::onPlatAuthFailed), 0);
         break;
+    case 305:
+        m_pageAddress = asText(data);
+        scheduleOnce(schedule_selector(BaseLayer::onOpenWeb), 0);
+        break;
+    case 306:
+        scheduleOnce(schedule_selector(BaseLayer::onEnterTable), 0);
+        break;
+    case 403:
+        scheduleOnce(schedule_selector(BaseLayer::onLoadSound), 0);
+        break;
     default:
         break;
     }
 }
+
+// ---- deferred handlers
+
+void BaseLayer::loginSucess(float) {
+    removeLoading();
+    g_lobby.m_loggedIn = true;
+    if (IGameManager* m = manager()) m->reqMyFare();
+    checkActivation();
+    replaceTo(1, ACTION_NONE);
+}
+
+void BaseLayer::checkActivation() {
+    BaseGamePlat* plat = g_lobby.getGamePlat();
+    IGameManager* m = manager();
+    if (!plat || !m) return;
+    const std::string channel = plat->doAction(11, "");
+    int version = 0;
+    if (!parseWholeNumber(plat->doAction(9, ""), version)) version = 0;
+    m->reqActiveConf(channel, version);
+}
+
+void BaseLayer::onPlatAuthFailed(float) {
+    g_lobby.m_loggedIn = false;
+    removeLoading();
+}
+
+void BaseLayer::onEventError(float) {
+    removeLoading();
+    ENG_LOG("event error");
+}
+
+void BaseLayer::onNetError(float) {
+    removeLoading();
+    toastKey("NETWORK_ERROR");
+    replaceTo(0, ACTION_LEFT);
+}
+
+void BaseLayer::loginOtherPlace(float) {
+    removeLoading();
+    g_lobby.m_loggedIn = false;
+    toastKey("OTHER_PLACE_LOGIN");
+    replaceTo(0, ACTION_LEFT);
+}
+
+void BaseLayer::onConfigError(float) {
+    removeLoading();
+    toastKey("GET_CONFIG_ERROR");
+}
+
+void BaseLayer::onLoadSound(float) { g_lobby.initSound(); }
+
+void BaseLayer::onOpenWeb(float) {
+    // The address comes from outside: only web pages are opened.
+    if (!isWebAddress(m_pageAddress)) {
+        ENG_LOG("page address refused: not http or https");
+        return;
+    }
+    if (BaseGamePlat* plat = g_lobby.getGamePlat()) plat->activation(m_pageAddress, "");
+}
+
+void BaseLayer::onEnterTable(float) { quickStart(); }
+
+// ---- entering a table, quick start, coin shortage
 
 int BaseLayer::tableSceneFor(int sceneId) {
     const RegionInfo* region = g_pGameConfig ? g_pGameConfig->getRegionInfo(sceneId) : nullptr;
@@ -120,12 +266,15 @@ int BaseLayer::tableSceneFor(int sceneId) {
 }
 
 void BaseLayer::changeToGame(float) {
-    GameSDK* sdk = g_lobby.getGameSDK();
-    if (!sdk) return;
-    int target = tableSceneFor(sdk->getGameManager()->getEnterTableInfo().senceId);
+    IGameManager* m = manager();
+    if (!m) return;
+    const int target = tableSceneFor(m->getEnterTableInfo().senceId);
     SceneControl* sc = SceneControl::instance();
     if (!sc->isRegistered(target)) {
+        // Nothing shows such a table: stay, with the pump running.
         ENG_LOG("scene %d is not registered: the table stays in the hall", target);
+        removeLoading();
+        toastKey("GET_CONFIG_ERROR");
         return;
     }
     // The replies wait in their queues until the table scene enters and
@@ -135,9 +284,116 @@ void BaseLayer::changeToGame(float) {
     if (sc->getCurrentLayer() != target) g_lobby.setUpdateGameSDK(true);
 }
 
-void BaseLayer::loginSucess(float) {
-    g_lobby.m_loggedIn = true;
-    replaceTo(1, ACTION_NONE);
+void BaseLayer::quickStart() {
+    BaseGamePlat* plat = g_lobby.getGamePlat();
+    if (!g_lobby.m_loggedIn) {
+        if (plat) plat->login(true);
+        return;
+    }
+    IGameManager* m = manager();
+    if (!m || !g_pGameConfig) return;
+    const int coins = m->getUserInfo().gameInfo.coin;
+    const std::vector<TableConfig> tables = g_pGameConfig->getTableConfigs();
+    const TableConfig* fallback = nullptr;
+    for (auto it = tables.rbegin(); it != tables.rend(); ++it) {
+        const RegionInfo* region = g_pGameConfig->getRegionInfo(it->scenetype);
+        if (!region || region->sencetype != kQuickStartType) continue;
+        fallback = &*it;
+        if (it->goldlower <= coins && (coins <= it->goldup || it->goldup == -1)) {
+            addLoading("");
+            m->startGame(it->scenetype);
+            GameInfoSave::instance()->setIntegerForKey("game_scene_id", it->scenetype);
+            return;
+        }
+    }
+    if (!fallback) {
+        ENG_LOG("quick start: no scene of play type 1");
+        removeLoading();
+        toastKey("GET_CONFIG_ERROR");
+        return;
+    }
+    addLoading("");
+    m->startGame(fallback->scenetype);
 }
 
-void BaseLayer::onPlatAuthFailed(float) { g_lobby.m_loggedIn = false; }
+void BaseLayer::onCoinNotEnough() {
+    removeLoading();
+    const int sceneId = GameInfoSave::instance()->getIntegerForKey("game_scene_id", 1);
+    const TableConfig* table = g_pGameConfig ? g_pGameConfig->getTableConfig(sceneId) : nullptr;
+    if (!table) {
+        ENG_LOG("coin shortage: no configuration of scene %d", sceneId);
+        toastKey("GET_CONFIG_ERROR");
+        return;
+    }
+    if (table->goodid < 0) return;
+    const int goodId = table->goodid;
+    const int count = table->goodcount;
+    BaseGamePlat* plat = g_lobby.getGamePlat();
+    IGameManager* m = manager();
+    if (!plat || !m) return;
+    bool found = false;
+    for (const GoodInfo& g : g_pGameConfig->getGoodsInfo(plat->doAction(11, "")))
+        if (g.goodid == goodId) found = true;
+    if (!found) return;
+    plat->buyItemWithDlg(count, goodId, m->getUserId(), "");
+}
+
+int BaseLayer::getGoodIdBySceneId(int sceneId) {
+    if (sceneId < 1) return 0;
+    const TableConfig* table = g_pGameConfig ? g_pGameConfig->getTableConfig(sceneId) : nullptr;
+    if (!table || table->goodid < 0) return -1;
+    BaseGamePlat* plat = g_lobby.getGamePlat();
+    const std::string channel = plat ? plat->doAction(11, "") : std::string();
+    for (const GoodInfo& g : g_pGameConfig->getGoodsInfo(channel))
+        if (g.goodid == table->goodid) return g.goodid;
+    return -1;
+}
+
+void BaseLayer::onShock() {
+    BaseGamePlat* plat = g_lobby.getGamePlat();
+    if (plat && GameInfoSave::instance()->getGameShock()) plat->doAction(3, "");
+}
+
+// ---- loading overlay
+
+void BaseLayer::addLoading(const std::string& text) {
+    if (m_loading) removeLoading();
+    m_loading = LoadingLayer::create();
+    m_loading->setAnchorPoint(eng::Point(0, 0));
+    m_loading->setPosition(eng::Point(0, 0));
+    m_loading->setTarget(this, menu_selector(BaseLayer::onCancleLoading));
+    m_loading->setString(text);
+    addChild(m_loading, kLoadingZ);
+}
+
+void BaseLayer::removeLoading() {
+    if (!m_loading) return;
+    LoadingLayer* l = m_loading;
+    m_loading = nullptr;
+    l->removeFromParentAndCleanup(true);
+}
+
+void BaseLayer::onCancleLoading(eng::Ref*) {
+    if (m_loading) removeLoading();
+}
+
+// ---- back key
+
+void BaseLayer::keyBackClicked() {
+    const int64_t now = getCurrentTime();
+    if (now - s_lastBackMs <= kBackDebounceMs) return;
+    s_lastBackMs = now;
+    if (m_loading) {
+        removeLoading();
+    } else if (eng::Node* sys = getChildByTag(kSysDialogTag)) {
+        m_sysDialog.reset();
+        removeChild(sys, true);
+    } else if (eng::Node* pay = getChildByTag(kPayDialogTag)) {
+        removeChild(pay, true);
+        m_payDialogOpen = false;
+    } else if (eng::Node* vip = getChildByTag(kVipDialogTag)) {
+        removeChild(vip, true);
+    } else {
+        onKeyBack();
+    }
+}

@@ -3,31 +3,132 @@
 // events: the manager's from construction, the platform bridge's and the
 // resource downloader's while the screen is in the scene. Events that change
 // the screen are carried out on the next frame; entering a table (106)
-// switches at once. Main thread only.
+// switches at once. It also shows what the server pushes (push dialogs,
+// notice banners, the announcement ticker, the coin rain), the loading
+// overlay, and closes its own overlays first on the back key. Main thread
+// only.
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "core/manager/GameRecords.h"
 #include "core/manager/IGameEvent.h"
+#include "engine/Label.h"
+#include "engine/RefPtr.h"
 #include "engine/Scene.h"
+#include "lobbylayer/common/AlertDialogLayer.h"
+
+class LoadingLayer;
 
 class BaseLayer : public eng::Layer, public IGameEvent {
 public:
     BaseLayer();
     ~BaseLayer() override;
 
-    // The screen's own back action.
+    // An empty text keeps the overlay's own text.
+    virtual void addLoading(const std::string& text);
+    virtual void removeLoading();
+    virtual void onCancleLoading(eng::Ref* sender);
+    // The screen's own back action, when none of the base's overlays is open.
     virtual void onKeyBack() = 0;
     void onGameEvent(int key, int eventId, void* data) override;
+    virtual void onCoinNotEnough();
+    virtual void addGongGao(const std::string& text);
+    virtual void removeGongGao();
+    virtual void initSysGongGao();
+    virtual void onShock();
+    // 0 below scene 1; -1 without a goods id in the channel's goods.
+    virtual int getGoodIdBySceneId(int sceneId);
+    virtual void showGiftNotify(NotifyStru notice);
 
     // Switches to the scene of the entered table.
     void changeToGame(float dt);
-
-    void onEnter() override;
-    void onExit() override;
-    void keyBackClicked() override { onKeyBack(); }
-
+    void checkActivation();
     // The scene a table of that scene id is played in: 101 for a region of
     // play type 3, 100 otherwise (also without a region record).
     static int tableSceneFor(int sceneId);
 
+    void onEnter() override;
+    void onExit() override;
+    // Debounced (400 ms, one time for the whole run), then the base's
+    // overlays in their order, then onKeyBack.
+    void keyBackClicked() override;
+
+    // Push messages, notices and their dialogs.
+    void updatePushMsg(const PushMsg& msg);
+    void saveNotify(const NotifyStru& notice);
+    void showNotify(const NotifyStru& notice);
+    void endShowNotify(eng::Node* banner);
+    void onShowSysDialog(float dt);
+    void onShowPayMsg(const std::string& text);
+    void onShowPayEnd(eng::Ref* sender);
+    void onShowMsg(const std::string& text);
+    void onShowMsgCancel(eng::Ref* sender);
+    void onShowVipGive();
+    void onjidiBuySuccess(const std::string& goodsName, const std::string& detail);
+    void onJidiBuy(float dt);
+    void coinMoveStart();
+    void coinMoveEnd(eng::Node* coin);
+
+    LoadingLayer* getLoading() const { return m_loading; }
+    bool isPayDialogOpen() const { return m_payDialogOpen; }
+    bool isTickerIdle() const { return m_tickerIdle; }
+    eng::Node* getTickerStrip() const { return m_tickerStrip; }
+    size_t pushQueueSize() const { return m_pushQueue.size(); }
+    size_t noticeQueueSize() const { return m_noticeQueue.size(); }
+
+    // The back key's debounce time; for tests.
+    static void resetBackKeyTime() { s_lastBackMs = 0; }
+
+    static constexpr int kLoadingZ = 10000;
+    static constexpr int kSysDialogTag = 130;
+    static constexpr int kPayDialogTag = 123;
+    static constexpr int kVipDialogTag = 122;
+    static constexpr int64_t kBackDebounceMs = 400;
+    static constexpr float kPumpInterval = 0.5f;
+
 protected:
     void loginSucess(float dt);
     void onPlatAuthFailed(float dt);
+    void onEventError(float dt);
+    void onNetError(float dt);
+    void loginOtherPlace(float dt);
+    void onConfigError(float dt);
+    void onLoadSound(float dt);
+    void onOpenWeb(float dt);
+    void onEnterTable(float dt);
+    // The quick start's scene choice (the platform login when logged out).
+    void quickStart();
+    // Reads "AlertDialog.ccbi" and adds the dialog at (0, 0); null (logged)
+    // when the layout cannot be read.
+    AlertDialogLayer* openDialog(int tag, int z, int type, const std::string& text);
+    // A toast of a language-table key's text.
+    static void toastKey(const std::string& key);
+    static void toast(const std::string& text);
+    static void toastError(int eventId);
+
+private:
+    void updateDialog(float dt);
+    void updateNotify(float dt);
+    void updateSysGongGao(float dt);
+    void goodsDialog(const std::string& head, const std::string& name, const std::string& tail,
+                     const std::string& detail);
+
+    eng::Label* m_tickerLabel = nullptr;  // in the strip while it moves
+    eng::Layer* m_tickerStrip = nullptr;  // in the ticker's scroll view
+    LoadingLayer* m_loading = nullptr;    // a child while shown
+    std::deque<PushMsg> m_pushQueue;
+    std::deque<std::string> m_tickerQueue;
+    bool m_tickerIdle = true;
+    bool m_payDialogOpen = false;
+    std::string m_sysDialogText;
+    // Held only while it is our child: it may close itself.
+    eng::RefPtr<AlertDialogLayer> m_sysDialog;
+    std::string m_failedGoodsName;
+    std::string m_failedGoodsId;
+    std::string m_pageAddress;
+    std::deque<NotifyStru> m_noticeQueue;
+    bool m_noticeShowing = false;
+
+    static int64_t s_lastBackMs;
 };

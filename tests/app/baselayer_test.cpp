@@ -19,6 +19,12 @@ protected:
         g_game.getGameSDK()->manager().pushManagerMsg(std::move(msg));
         et::frame();
     }
+    // The init screen's own configuration request may answer in between:
+    // one more frame for it.
+    void deliver(ManagerMessage msg) {
+        fromManager(std::move(msg));
+        et::frame();
+    }
     TablePlat* plat = nullptr;
 };
 
@@ -45,22 +51,22 @@ TEST_F(BaseLayerTest, AFailedLoginStaysLoggedOutOnTheScreen) {
 }
 
 TEST_F(BaseLayerTest, StoredEvents) {
-    fromManager(ManagerMessage::ofObject(122, 0, new KickedMsg{3, "server text"}));
+    deliver(ManagerMessage::ofObject(122, 0, new KickedMsg{3, "server text"}));
     EXPECT_EQ(g_lobby.getKicked().reason, 3);
     EXPECT_EQ(g_lobby.getKicked().text, g_pLangUtil->getStr("KICKED_REASON_3"));
     EXPECT_FALSE(g_lobby.getKicked().text.empty());
 
-    fromManager(ManagerMessage::ofObject(124, 0, new int(17)));
+    deliver(ManagerMessage::ofObject(124, 0, new int(17)));
     EXPECT_EQ(g_lobby.m_myFare, 17);
 
-    fromManager(ManagerMessage::none(114, 0));
+    deliver(ManagerMessage::none(114, 0));
     EXPECT_TRUE(g_lobby.m_newerGiftPending);
-    fromManager(ManagerMessage::none(203, 0));
+    deliver(ManagerMessage::none(203, 0));
     EXPECT_TRUE(g_lobby.m_sevenDayGiftPending);
 
     auto* list = new ActiveConfigList(2);
     (*list)[1].activename = "spring";
-    fromManager(ManagerMessage::ofObject(210, 0, list));
+    deliver(ManagerMessage::ofObject(210, 0, list));
     ASSERT_EQ(g_lobby.m_activities.size(), 2u);
     EXPECT_EQ(g_lobby.m_activities[1].activename, "spring");
     EXPECT_TRUE(g_lobby.m_activityReady);

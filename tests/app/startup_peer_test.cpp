@@ -1,5 +1,6 @@
 // Start-up as a whole, on a real JVM with the Java stand-in: the app
-// launches, the platform login comes back from Java, the manager logs in at
+// launches, the init screen fetches the configuration from the web peer,
+// the platform login comes back from Java, the manager logs in at
 // the game-server peer and the login screen (scene 1) is shown, with the
 // day counted.
 #include <fstream>
@@ -11,7 +12,6 @@
 #include "core/config/GameInfoSave.h"
 #include "core/manager/GameSDK.h"
 #include "core/platform/GamePlatAndroid.h"
-#include "core/web/ReqGameConfig.h"
 #include "platform/java/JavaPlatform.h"
 #include "platform/java/JvmHost.h"
 #include "tests/peers/GsPeer.h"
@@ -20,17 +20,6 @@
 namespace {
 
 using gspeer::Step;
-
-// Keeps the downloaded configuration's text.
-struct ConfigSink : IWeb {
-    void onGameConfig(std::string text) override {
-        body = text;
-        done = true;
-    }
-    void onGameConfigFailed() override { done = true; }
-    std::string body;
-    bool done = false;
-};
 
 class StartUpPeers : public AppTest {
 protected:
@@ -85,27 +74,18 @@ TEST_F(StartUpPeers, TheLoginScreenIsReachedThroughThePeers) {
     writeWeb("recommond.json", R"({"ret":1,"data":[{"senceid":1,"serverlist":[{"serverid":7}]}]})");
     gs.runScript({Step(Step::Expect, 100), Step(Step::Send, 0, loginReply(0, serverTime))});
 
+    // The platform login, answered from a Java thread.
+    JavaPlatform::setLoginResult(1, std::string(R"({"userId":"42","icon":"3","accountName":"nick42","key":"cert"})"), 5);
     installScreens();
     eng::Director* d = eng::Director::getInstance();
     d->setApplicationDelegate(&delegate);
     ASSERT_TRUE(d->launch());
     ASSERT_NE(dynamic_cast<GamePlatAndroid*>(g_lobby.getGamePlat()), nullptr);
     ASSERT_TRUE(showsScreen("InitLayer"));
-    // The start screen's configuration download, from the web peer.
-    ConfigSink sink;
-    auto* req = new ReqGameConfig();
-    req->setWebCallBack(&sink);
-    req->reqGameConfig(g_pGameConfig->getGameConfigUrl() + "1_V1.xml?channelid=default");
-    ASSERT_TRUE(pumpUntil([&] { return sink.done; }));
-    req->release();
-    ASSERT_EQ(sink.body, downloaded);
-    ASSERT_TRUE(g_pGameConfig->parseGameConfig(sink.body.data(), sink.body.size()));
-    ASSERT_EQ(web->requests().size(), 1u);
+    // The start screen downloads the configuration from the web peer, then
+    // initialises the platform and starts its login.
+    ASSERT_TRUE(pumpUntil([&] { return !web->requests().empty(); }));
     EXPECT_EQ(web->requests()[0].path, "/config/1_V1.xml");
-
-    // The platform login, answered from a Java thread.
-    JavaPlatform::setLoginResult(1, std::string(R"({"userId":"42","icon":"3","accountName":"nick42","key":"cert"})"), 5);
-    g_lobby.getGamePlat()->login(true);
 
     ASSERT_TRUE(showsScreen("LoginLayer"));
     EXPECT_TRUE(gs.waitScript());

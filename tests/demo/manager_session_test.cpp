@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,7 +47,10 @@ protected:
         options.seed = 4;
         options.dropInHand = dropInHand;
         server.reset(new demo::DemoServer(options));
-        server->setLogSink([](const std::string&) {});  // server thread
+        server->setLogSink([this](const std::string& line) {  // server thread
+            std::lock_guard<std::mutex> lock(logMutex);
+            serverLog.push_back(line);
+        });
         std::string error;
         ASSERT_TRUE(server->listen(&error)) << error;
         serverThread = std::thread([this] { server->run(stop); });
@@ -86,6 +90,12 @@ protected:
                 return done();
             },
             timeoutMs);
+    }
+    bool logHas(const std::string& text) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        for (const auto& l : serverLog)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
     }
     bool sceneHas(const std::string& prefix) const {
         for (const auto& c : scene.calls)
@@ -131,6 +141,8 @@ protected:
     std::unique_ptr<demo::DemoServer> server;
     std::atomic<bool> stop{false};
     std::thread serverThread;
+    std::mutex logMutex;
+    std::vector<std::string> serverLog;
     std::unique_ptr<WebPeer> web;
     RecordingInter scene;
     CGameLogic* logic = nullptr;
@@ -169,6 +181,7 @@ TEST_F(ManagerSession, ServerClosingMidHandReportsTheLostConnection) {
     // on a later frame than the manager reports the close.
     ASSERT_TRUE(play([&] { return m_heard.count(EVENT_NET_CLOSE) >= 1 && sceneHas("PlaySendPokerAnim"); }));
     EXPECT_EQ(m_heard.count(EVENT_NET_CLOSE), 1u);
+    EXPECT_TRUE(logHas("dropping Tester in the middle of hand 1"));
     EXPECT_FALSE(sceneHas("onReadySave"));
 }
 

@@ -10,7 +10,9 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
@@ -132,7 +134,7 @@ TEST(Session, ServerOnlySessionCompletesTheSameWayForTheSameSeed) {
     ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_LT(first.seconds, 30);
     expectInOrder(first.out, {"demo game server on 127.0.0.1:", "web services on 127.0.0.1:",
-                              "client host is not built yet", "logged in", "table list of scene 11",
+                              "server-only demo: the scripted client plays the session", "logged in", "table list of scene 11",
                               "scene counts:", "quick start in scene 11", "entered table 1101",
                               "table snapshot", "chat from Tester: Hello table", "hand 1 starts", "cards dealt:",
                               "rows submitted:", "finished arranging", "result: seat 0", "hand 2 starts",
@@ -182,10 +184,43 @@ TEST(Session, ServiceThatCannotStartStopsTheCommand) {
     expectNothingLeft(run);
 }
 
-TEST(Session, WithoutTheClientHostTheCommandSaysSoAndFails) {
-    SessionRun run = runSession({});
-    EXPECT_EQ(run.status, 3) << run.out;
-    EXPECT_NE(run.out.find("the client host is not built yet"), std::string::npos) << run.out;
+// The session as CI runs it: the client host on a real JVM against the demo
+// services, a fixed seed, a short bound, the trail also in the log file.
+TEST(Session, ClientHostPlaysTheWholeSession) {
+    std::string logFile = std::string("/tmp/demo_session_") + std::to_string(getpid()) + ".log";
+    SessionRun run = runSession({"--seed", "5", "--bound", "60", "--log", logFile});
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_LT(run.seconds, 60);
+    const std::vector<std::string> milestones = {
+        "demo game server on 127.0.0.1:", "web services on 127.0.0.1:", "starting the client host",
+        "host: scene: InitLayer", "event 208: configuration ready", "platform login of user",
+        "event 102: login result 0", "host: scene: LoginLayer", "login screen: nickname", "quick start tapped",
+        "event 106: table entered", "host: scene: HostTable", "table snapshot", "hand 1 starts",
+        "cards dealt:", "rows submitted:", "finished arranging", "result: seat 0", "leaving the table",
+        "host: scene: TableLayer", "host: session complete", "session: session complete"};
+    expectInOrder(run.out, milestones);
+    std::ifstream in(logFile);
+    std::stringstream logged;
+    logged << in.rdbuf();
+    std::remove(logFile.c_str());
+    expectInOrder(logged.str(), milestones);
+    expectNothingLeft(run);
+}
+
+TEST(Session, ServerClosingMidHandEndsTheHostWithEvent108) {
+    std::string logFile = std::string("/tmp/demo_drop_") + std::to_string(getpid()) + ".log";
+    SessionRun run = runSession({"--drop-in-hand", "1", "--bound", "60", "--log", logFile});
+    EXPECT_NE(run.status, 0) << run.out;
+    // The table's replies and the lost connection reach the host by different
+    // queues, so only the lost connection's order is fixed.
+    expectInOrder(run.out, {"host: scene: HostTable", "event 108: the connection to the game server is lost",
+                            "FAILED"});
+    std::ifstream in(logFile);
+    std::stringstream logged;
+    logged << in.rdbuf();
+    std::remove(logFile.c_str());
+    EXPECT_NE(logged.str().find("dropping Tester in the middle of hand 1"), std::string::npos) << logged.str();
+    EXPECT_LT(run.seconds, 40);
     expectNothingLeft(run);
 }
 

@@ -68,6 +68,8 @@ bool WebPeer::stallUntilStopped(int limitMs) {
 
 int WebPeer::start(int port) {
     m_server = std::make_unique<httplib::Server>();
+    // An idle kept-alive connection must not hold stop() up for long.
+    m_server->set_keep_alive_timeout(1);
     // Server threads.
     m_server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         record(WebRequest{req.path, req.target});

@@ -59,7 +59,54 @@ std::vector<std::pair<Score, Rows>> orderedSplits(const Cards& eight) {
     return out;
 }
 
+// The strongest hint pattern of three cards (types 6 down to 3), a pair with
+// the highest other card, or the three highest cards.
+std::vector<int> bestThree(const std::vector<int>& cards) {
+    const CPokerLogic& rules = *CPokerLogic::Instance();
+    std::map<int, AllpockerType> hints = rules.isExistType(cards);
+    for (int t = kRowThreeOfAKind; t >= kRowStraight; --t)
+        if (!hints[t].empty()) return hints[t].front();
+    std::vector<int> sorted = cards;
+    rules.SortCardList(sorted, static_cast<int>(sorted.size()), true);
+    if (!hints[kRowPair].empty()) {
+        std::vector<int> row = hints[kRowPair].front();
+        for (int c : sorted)
+            if (c != row[0] && c != row[1]) {
+                row.push_back(c);
+                break;
+            }
+        return row;
+    }
+    return std::vector<int>(sorted.begin(), sorted.begin() + 3);
+}
+
+std::vector<int> without(const std::vector<int>& cards, const std::vector<int>& taken) {
+    std::vector<int> rest;
+    for (int c : cards) {
+        bool used = false;
+        for (int t : taken) used = used || t == c;
+        if (!used) rest.push_back(c);
+    }
+    return rest;
+}
+
 }  // namespace
+
+std::vector<int> chooseRows(const std::vector<int>& hand, const std::vector<int>& suggestion) {
+    const CPokerLogic& rules = *CPokerLogic::Instance();
+    std::vector<int> r3 = bestThree(hand);
+    std::vector<int> rest = without(hand, r3);
+    std::vector<int> r2 = bestThree(rest);
+    std::vector<int> r1 = without(rest, r2);
+    if (rules.Compair_poker(r2, r3) == 1) std::swap(r2, r3);
+    bool inOrder = rules.Compair_poker(r1, r2) == 0 && rules.Compair_poker(r1, r3) == 0 &&
+                   rules.Compair_poker(r2, r3) == 0;
+    if (!inOrder && suggestion.size() == 8) return suggestion;
+    std::vector<int> out = r1;
+    out.insert(out.end(), r2.begin(), r2.end());
+    out.insert(out.end(), r3.begin(), r3.end());
+    return out;
+}
 
 Cards Rows::flat() const {
     Cards out;

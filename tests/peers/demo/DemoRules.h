@@ -54,6 +54,11 @@ Rows autoArrange(const Cards& eight);
 // Up to `count` different arrangements in order, best first.
 std::vector<Rows> suggestions(const Cards& eight, size_t count);
 
+// The rows a player's stand-in submits: the card rules' hint patterns for
+// the last and the middle row, the rest in front; the suggestion (eight
+// cards) when those are out of order.
+Cards chooseRows(const Cards& hand, const Cards& suggestion);
+
 std::string cardText(int card);  // "AS", "10H", "??" for a face-down card
 std::string cardsText(const Cards& cards);
 

@@ -35,11 +35,6 @@ public:
     ~ScriptedClient();
     int run();
 
-    // The rows this client submits for a hand: the card rules' hint patterns
-    // for the last and the middle row, the rest in front; the server's first
-    // suggestion when those are out of order.
-    static std::vector<int> chooseRows(const std::vector<int>& hand, const std::vector<int>& suggestion);
-
 private:
     void say(const std::string& line);
     void sendPacket(int cmdId, const std::string& body, int bodyFlag = 2);
