@@ -74,18 +74,16 @@ ScenePreload GameLayer::getPreLoad() {
     return preload;
 }
 
-eng::Node* GameLayer::preLoad() {
+eng::NodeLoaderLibrary* GameLayer::newLoaderLibrary() {
     eng::NodeLoaderLibrary* lib = eng::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
     lib->registerNodeLoader("Clock", DN_clockLoader::loader());
     lib->registerNodeLoader("ScoreChange", DN_ScoreChangeLoader::loader());
-    auto* loader = new eng::NodeLoaderOf<GameLayer>();
-    lib->registerNodeLoader("GameLayer", loader);
-    loader->release();
-    std::string file = g_strCcb + "DN_newGame.ccbi";
-    eng::Node* node = eng::LayoutReader::create(lib)->readNodeGraphFromFileAs<GameLayer>(file);
-    if (!node) ENG_LOG("the layout %s gives no GameLayer", file.c_str());
-    return node;
+    return lib;
 }
+
+std::string GameLayer::layoutFile() { return g_strCcb + "DN_newGame.ccbi"; }
+
+eng::Node* GameLayer::preLoad() { return readScene<GameLayer>(); }
 
 void GameLayer::onEnter() {
     BaseLayer::onEnter();

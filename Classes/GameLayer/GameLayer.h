@@ -47,6 +47,19 @@ public:
     static ScenePreload getPreLoad();
     // The scene from "ccb/DN_newGame.ccbi", or null.
     static eng::Node* preLoad();
+    // A loader library with the table's own layout classes ("Clock",
+    // "ScoreChange").
+    static eng::NodeLoaderLibrary* newLoaderLibrary();
+    // The scene's layout read with T (GameLayer or derived) as "GameLayer".
+    template <class T>
+    static eng::Node* readScene() {
+        eng::NodeLoaderLibrary* lib = newLoaderLibrary();
+        auto* loader = new eng::NodeLoaderOf<T>();
+        lib->registerNodeLoader("GameLayer", loader);
+        loader->release();
+        return eng::LayoutReader::create(lib)->readNodeGraphFromFileAs<T>(layoutFile());
+    }
+    static std::string layoutFile();
 
     void onEnter() override;
     void onExit() override;
@@ -76,7 +89,7 @@ public:
     void onReadySave(MoveAction action) override;
 
     // The deal's end: the hands are laid out and the arranging opens.
-    void SendPokerAminEnd(eng::Node* sender);
+    virtual void SendPokerAminEnd(eng::Node* sender);
     // The own hand's drop callback (row arranging).
     void OnClickOutPoker(eng::Node* sender);
     void showCutLayer(bool show);

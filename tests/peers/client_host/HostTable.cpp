@@ -6,7 +6,9 @@
 #include "core/app/Game.h"
 #include "core/app/ResFolders.h"
 #include "core/manager/ITable.h"
-#include "lobbylayer/common/ScreenLoader.h"
+#include "Classes/GameLayer/DN_clock.h"
+#include "Classes/GameLayer/QLHoldPokerLayer.h"
+#include "Classes/GameLayer/QLPoker.h"
 #include "tests/peers/demo/DemoRules.h"
 
 std::function<void(const std::string&)> HostTable::s_trail;
@@ -29,19 +31,33 @@ ScenePreload HostTable::getPreLoad() {
     return preload;
 }
 
-eng::Node* HostTable::preLoad() { return readScreen<HostTable>("GameLayer", g_strCcb + "DN_newGame.ccbi"); }
+eng::Node* HostTable::preLoad() { return GameLayer::readScene<HostTable>(); }
 
 void HostTable::getTableInfo(Trandeck::Ans_OnEnterGame& snapshot) {
     s_trail("table snapshot: status " + std::to_string(snapshot.tablestatus()) + ", " +
             std::to_string(snapshot.infolist_size()) + " seats");
 }
 
-void HostTable::onGameStart() { s_trail("hand " + std::to_string(s_handsDone + 1) + " starts"); }
+void HostTable::onGameStart() {
+    s_trail("hand " + std::to_string(s_handsDone + 1) + " starts");
+    GameLayer::onGameStart();
+}
 
 void HostTable::PlaySendPokerAnim(std::vector<PlayerPoker> deal) {
     for (const PlayerPoker& p : deal)
         if (p.viewSeat == 0) m_hand = p.cards;
     s_trail("cards dealt: " + demo::cardsText(m_hand));
+    GameLayer::PlaySendPokerAnim(deal);
+}
+
+void HostTable::SendPokerAminEnd(eng::Node* sender) {
+    GameLayer::SendPokerAminEnd(sender);
+    std::vector<int> laidOut;
+    QLHoldPokerLayer* hand = getHoldPokerLayer();
+    for (int i = 0; i < hand->getHoldPokerCount(); ++i) laidOut.push_back(hand->getSlot(i)->getValue());
+    s_trail("deal shown; own hand laid out: " + demo::cardsText(laidOut));
+    if (m_clock && m_clock->isVisible())
+        s_trail("clock runs from " + std::to_string(m_clock->getRemaining()) + " s");
 }
 
 void HostTable::onSaveNotiCutPocker(Trandeck::Ans_SeatCutPoker patterns) {

@@ -24,6 +24,7 @@ public:
     void getTableInfo(Trandeck::Ans_OnEnterGame& snapshot) override;
     void onGameStart() override;
     void PlaySendPokerAnim(std::vector<PlayerPoker> deal) override;
+    void SendPokerAminEnd(eng::Node* sender) override;
     void onSaveNotiCutPocker(Trandeck::Ans_SeatCutPoker patterns) override;
     void onUserCutOver(int seat, int type) override;
 
