@@ -16,9 +16,9 @@
 #include "core/manager/Table.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "tests/demo/DemoArrange.h"
 #include "tests/logic/LogicEnv.h"
 #include "tests/logic/LogicFixture.h"
-#include "tests/peers/demo/DemoRules.h"
 #include "tests/peers/demo/DemoServer.h"
 
 namespace {
@@ -231,12 +231,7 @@ TEST_F(ClientCore, LoginHallAndOneWholeHand) {
         if (p.viewSeat == 0) mine = p.cards;
     ASSERT_EQ(mine.size(), 8u);
 
-    demo::Rows rows = demo::autoArrange(mine);
-    GPockerInfo info;
-    info.dun1 = demo::rowType(rows.row[0]);
-    info.dun2 = demo::rowType(rows.row[1]);
-    info.dun3 = demo::rowType(rows.row[2]);
-    info.cards = rows.flat();
+    GPockerInfo info = arrangedByRules(mine);
     logic->setCutPoker(info);
 
     ASSERT_TRUE(pumpUntil([&] { return sceneHas("onReadySave(1)"); }));

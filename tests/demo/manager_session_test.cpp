@@ -11,29 +11,23 @@
 #include <mutex>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "Classes/CGameLogic.h"
 #include "core/manager/GameEvents.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "tests/demo/DemoArrange.h"
 #include "tests/logic/LogicFixture.h"
 #include "tests/manager/ManagerFixture.h"
 #include "tests/peers/WebPeer.h"
-#include "tests/peers/demo/DemoRules.h"
 #include "tests/peers/demo/DemoServer.h"
 
 namespace {
 
 const int kMe = 10001;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string readFile(const std::string& path) { return eng::FileUtils::getInstance()->getFileData(path); }
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -156,13 +150,7 @@ TEST_F(ManagerSession, LoginQuickStartOneHandAndLeave) {
     for (const PlayerPoker& p : scene.lastDeal)
         if (p.viewSeat == 0) mine = p.cards;
     ASSERT_EQ(mine.size(), 8u);
-    demo::Rows rows = demo::autoArrange(mine);
-    GPockerInfo info;
-    info.dun1 = demo::rowType(rows.row[0]);
-    info.dun2 = demo::rowType(rows.row[1]);
-    info.dun3 = demo::rowType(rows.row[2]);
-    info.cards = rows.flat();
-    logic->setCutPoker(info);
+    logic->setCutPoker(arrangedByRules(mine));
     ASSERT_TRUE(play([&] { return sceneHas("onReadySave(1)"); }));
     Trandeck::Ans_Result result;
     ASSERT_TRUE(result.ParseFromString(scene.saves.back().data));
