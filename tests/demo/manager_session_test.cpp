@@ -7,21 +7,17 @@
 // server that closes the connection mid-hand (event 108).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <mutex>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "Classes/CGameLogic.h"
 #include "core/manager/GameEvents.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
-#include "tests/demo/DemoArrange.h"
+#include "tests/demo/DemoFixture.h"
 #include "tests/logic/LogicFixture.h"
 #include "tests/manager/ManagerFixture.h"
 #include "tests/peers/WebPeer.h"
-#include "tests/peers/demo/DemoServer.h"
 
 namespace {
 
@@ -40,20 +36,14 @@ protected:
         options.speed = 10;
         options.seed = 4;
         options.dropInHand = dropInHand;
-        server.reset(new demo::DemoServer(options));
-        server->setLogSink([this](const std::string& line) {  // server thread
-            std::lock_guard<std::mutex> lock(logMutex);
-            serverLog.push_back(line);
-        });
         std::string error;
-        ASSERT_TRUE(server->listen(&error)) << error;
-        serverThread = std::thread([this] { server->run(stop); });
+        ASSERT_TRUE(server.start(options, &error)) << error;
 
         // The demo web data with the game server's port, served by the web peer.
         namespace fs = std::filesystem;
         fs::copy(QC_SOURCE_DIR "/tests/peers/demo-data", m_dir + "/web", fs::copy_options::recursive);
         std::string cfg = readFile(m_dir + "/web/config/1_V1.xml");
-        replaceAll(cfg, "@GAME_PORT@", std::to_string(server->port()));
+        replaceAll(cfg, "@GAME_PORT@", std::to_string(server.port()));
         std::ofstream(m_dir + "/web/config/1_V1.xml", std::ios::binary) << cfg;
         WebPeer::Options o;
         o.dataDir = m_dir + "/web";
@@ -70,8 +60,7 @@ protected:
     void TearDown() override {
         if (logic) logic->SetLoop(false);
         m_sdk.reset();  // connections and the network thread first
-        stop = true;
-        if (serverThread.joinable()) serverThread.join();
+        server.stop();
         if (logic) logic->release();
         ManagerFixture::TearDown();  // the HTTP client's connections close first
         web.reset();
@@ -84,12 +73,6 @@ protected:
                 return done();
             },
             timeoutMs);
-    }
-    bool logHas(const std::string& text) {
-        std::lock_guard<std::mutex> lock(logMutex);
-        for (const auto& l : serverLog)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
     }
     bool sceneHas(const std::string& prefix) const {
         for (const auto& c : scene.calls)
@@ -132,11 +115,7 @@ protected:
     }
 
     demo::Options options;
-    std::unique_ptr<demo::DemoServer> server;
-    std::atomic<bool> stop{false};
-    std::thread serverThread;
-    std::mutex logMutex;
-    std::vector<std::string> serverLog;
+    DemoServerThread server;
     std::unique_ptr<WebPeer> web;
     RecordingInter scene;
     CGameLogic* logic = nullptr;
@@ -169,7 +148,7 @@ TEST_F(ManagerSession, ServerClosingMidHandReportsTheLostConnection) {
     // on a later frame than the manager reports the close.
     ASSERT_TRUE(play([&] { return m_heard.count(EVENT_NET_CLOSE) >= 1 && sceneHas("PlaySendPokerAnim"); }));
     EXPECT_EQ(m_heard.count(EVENT_NET_CLOSE), 1u);
-    EXPECT_TRUE(logHas("dropping Tester in the middle of hand 1"));
+    EXPECT_TRUE(server.logHas("dropping Tester in the middle of hand 1"));
     EXPECT_FALSE(sceneHas("onReadySave"));
 }
 
