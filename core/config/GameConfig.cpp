@@ -97,35 +97,43 @@ bool GameConfig::parseGameConfig(const char* data, unsigned long length) {
 }
 
 void GameConfig::readGame(xmlNodePtr node) {
-    m_gameId = attrInt(node, "gameid");
-    m_confVersion = attrInt(node, "confversion");
+    Attrs an(node);
+    m_gameId = an.integer("gameid");
+    m_confVersion = an.integer("confversion");
 }
 
 void GameConfig::readLevels(xmlNodePtr node) {
     forChildren(node, "level", [this](xmlNodePtr c) {
+        Attrs ac(c);
         LevelInfo l;
-        l.point = attrInt(c, "point");
-        l.level = attrStr(c, "level");
-        l.levelname = attrStr(c, "levelname");
+        l.point = ac.integer("point");
+        l.level = ac.str("level");
+        l.levelname = ac.str("levelname");
         m_levels.push_back(std::move(l));
     });
 }
 
 void GameConfig::readWebs(xmlNodePtr node) {
     forChildren(node, "web", [this](xmlNodePtr c) {
-        std::string key = attrStr(c, "webkey");
-        m_webs[key] = attrStr(c, "weburl");
+        Attrs ac(c);
+        std::string key = ac.str("webkey");
+        m_webs[key] = ac.str("weburl");
     });
 }
 
 void GameConfig::readDebug(xmlNodePtr node) {
-    m_debug = attrStr(node, "switch", "isdebug") == "true";
-    m_debugIp = attrStr(node, "ip");
-    m_debugPort = attrInt(node, "port");
+    Attrs an(node);
+    m_debug = an.str("switch", "isdebug") == "true";
+    m_debugIp = an.str("ip");
+    m_debugPort = an.integer("port");
 }
 
 void GameConfig::readSignKeys(xmlNodePtr node) {
-    forChildren(node, "signkey", [this](xmlNodePtr c) { m_signKeys[attrStr(c, "name")] = attrStr(c, "value"); });
+    forChildren(node, "signkey", [this](xmlNodePtr c) {
+        Attrs ac(c);
+        std::string value = ac.str("value");
+        m_signKeys[ac.str("name")] = std::move(value);
+    });
 }
 
 std::string GameConfig::getSignKey(const std::string& name) const {
@@ -135,64 +143,70 @@ std::string GameConfig::getSignKey(const std::string& name) const {
 
 void GameConfig::readRegions(xmlNodePtr node) {
     forChildren(node, "region", [this](xmlNodePtr c) {
+        Attrs ac(c);
         RegionInfo r;
-        r.senceid = attrInt(c, "senceid");
-        r.normalpic = attrStr(c, "normalpic");
-        r.touchpic = attrStr(c, "touchpic");
-        r.spacey = static_cast<float>(attrInt(c, "spacey"));
-        r.sencetype = attrInt(c, "sencetype");
+        r.senceid = ac.integer("senceid");
+        r.normalpic = ac.str("normalpic");
+        r.touchpic = ac.str("touchpic");
+        r.spacey = static_cast<float>(ac.integer("spacey"));
+        r.sencetype = ac.integer("sencetype");
         m_regions.push_back(std::move(r));
     });
 }
 
 void GameConfig::readGoods(xmlNodePtr node) {
+    Attrs an(node);
     std::vector<GoodInfo> list;
+    list.reserve(countChildren(node, "good"));
     forChildren(node, "good", [&list](xmlNodePtr c) {
+        Attrs ac(c);
         GoodInfo g;
-        g.goodid = attrInt(c, "goodid");
-        g.goodname = attrStr(c, "goodname");
-        g.gooddesc = attrStr(c, "gooddesc");
-        g.goodpic = attrStr(c, "goodpic");
-        g.goodmoney = attrFloat(c, "goodmoney");
-        g.coin = attrInt(c, "coin");
-        g.goodtype = attrInt(c, "goodtype");
-        g.flag = attrInt(c, "flag");
-        g.onoff = attrInt(c, "onoff");
+        g.goodid = ac.integer("goodid");
+        g.goodname = ac.str("goodname");
+        g.gooddesc = ac.str("gooddesc");
+        g.goodpic = ac.str("goodpic");
+        g.goodmoney = ac.real("goodmoney");
+        g.coin = ac.integer("coin");
+        g.goodtype = ac.integer("goodtype");
+        g.flag = ac.integer("flag");
+        g.onoff = ac.integer("onoff");
         list.push_back(std::move(g));
     });
-    m_goods[attrStr(node, "channel")] = std::move(list);
+    m_goods[an.str("channel")] = std::move(list);
 }
 
 void GameConfig::readScenes(xmlNodePtr node) {
     forChildren(node, "table", [this](xmlNodePtr c) {
+        Attrs ac(c);
         TableConfig t;
-        t.scenetype = attrInt(c, "scenetype", "sencetype");
-        t.multyuser = attrInt(c, "multyuser");
-        t.goldup = attrInt(c, "goldup");
-        t.goldlower = attrInt(c, "goldlower");
-        t.pointup = attrInt(c, "pointup");
-        t.pointlower = attrInt(c, "pointlower");
-        t.pourcoinup = attrInt(c, "pourcoinup");
-        t.pourcoinlower = attrInt(c, "pourcoinlower");
-        t.ticket = attrInt(c, "ticket");
-        t.desc = attrStr(c, "desc");
-        t.peopleup = attrInt(c, "peopleup", "people");
-        t.peoplelower = attrInt(c, "peoplelower");
-        t.skin = attrInt(c, "skin");
-        t.flag = attrInt(c, "flag");
-        t.goodid = attrInt(c, "goodid");
-        t.goodcount = attrInt(c, "goodcount");
+        t.scenetype = ac.integer("scenetype", "sencetype");
+        t.multyuser = ac.integer("multyuser");
+        t.goldup = ac.integer("goldup");
+        t.goldlower = ac.integer("goldlower");
+        t.pointup = ac.integer("pointup");
+        t.pointlower = ac.integer("pointlower");
+        t.pourcoinup = ac.integer("pourcoinup");
+        t.pourcoinlower = ac.integer("pourcoinlower");
+        t.ticket = ac.integer("ticket");
+        t.desc = ac.str("desc");
+        t.peopleup = ac.integer("peopleup", "people");
+        t.peoplelower = ac.integer("peoplelower");
+        t.skin = ac.integer("skin");
+        t.flag = ac.integer("flag");
+        t.goodid = ac.integer("goodid");
+        t.goodcount = ac.integer("goodcount");
         m_tables.push_back(std::move(t));
     });
 }
 
 void GameConfig::readServers(xmlNodePtr node) {
     forChildren(node, "server", [this](xmlNodePtr c) {
+        Attrs ac(c);
         ServerShard s;
-        s.serverid = attrInt(c, "serverid");
-        s.servername = attrStr(c, "servername");
-        s.serverip = attrStr(c, "serverip");
-        s.serverport = attrInt(c, "serverport");
+        s.serverid = ac.integer("serverid");
+        s.servername = ac.str("servername");
+        s.serverip = ac.str("serverip");
+        s.serverport = ac.integer("serverport");
         m_servers.push_back(std::move(s));
     });
 }
@@ -200,36 +214,42 @@ void GameConfig::readServers(xmlNodePtr node) {
 void GameConfig::readGiveCoins(xmlNodePtr node) {
     for (xmlNodePtr c = node->children; c; c = c->next) {
         if (isElement(c, "protect")) {
-            m_protect.lowcoin = attrInt(c, "lowcoin");
-            m_protect.givecoin = attrInt(c, "givecoin");
-            m_protect.count = attrInt(c, "count");
+            Attrs ac(c);
+            m_protect.lowcoin = ac.integer("lowcoin");
+            m_protect.givecoin = ac.integer("givecoin");
+            m_protect.count = ac.integer("count");
         } else if (isElement(c, "logincoins")) {
             forChildren(c, "logincoin", [this](xmlNodePtr e) {
+                Attrs ae(e);
                 LoginGiveConf g;
-                g.day = attrInt(e, "day");
-                g.coin = attrInt(e, "coin");
-                g.fare = attrInt(e, "fare");
+                g.day = ae.integer("day");
+                g.coin = ae.integer("coin");
+                g.fare = ae.integer("fare");
                 m_loginGives.push_back(std::move(g));
             });
         } else if (isElement(c, "playcoins")) {
             forChildren(c, "playcoin", [this](xmlNodePtr e) {
+                Attrs ae(e);
                 PlayGiveConf p;
-                p.senceid = attrInt(e, "senceid");
+                p.senceid = ae.integer("senceid");
+                p.gives.reserve(countChildren(e, "give"));
                 forChildren(e, "give", [&p](xmlNodePtr g) {
+                    Attrs ag(g);
                     SencePlayGive s;
-                    s.playcount = attrInt(g, "playcount");
-                    s.coin = attrInt(g, "coin");
-                    s.fare = attrInt(g, "fare");
+                    s.playcount = ag.integer("playcount");
+                    s.coin = ag.integer("coin");
+                    s.fare = ag.integer("fare");
                     p.gives.push_back(std::move(s));
                 });
                 m_playGives.push_back(std::move(p));
             });
         } else if (isElement(c, "timecoins")) {
             forChildren(c, "timecoin", [this](xmlNodePtr e) {
+                Attrs ae(e);
                 TimeGivecConf t;
-                t.time = attrInt(e, "time");
-                t.coin = attrInt(e, "coin");
-                t.fare = attrInt(e, "fare");
+                t.time = ae.integer("time");
+                t.coin = ae.integer("coin");
+                t.fare = ae.integer("fare");
                 m_timeGives.push_back(std::move(t));
             });
         }
@@ -238,45 +258,51 @@ void GameConfig::readGiveCoins(xmlNodePtr node) {
 
 void GameConfig::readResources(xmlNodePtr node) {
     forChildren(node, "resource", [this](xmlNodePtr c) {
-        std::string module = attrStr(c, "module");
-        m_resVersions[module] = attrInt(c, "resversion", "ersversion");
+        Attrs ac(c);
+        std::string module = ac.str("module");
+        m_resVersions[module] = ac.integer("resversion", "ersversion");
     });
 }
 
 void GameConfig::readVips(xmlNodePtr node) {
     forChildren(node, "vip", [this](xmlNodePtr c) {
+        Attrs ac(c);
         VipInfo v;
-        v.level = attrInt(c, "level");
-        v.toprecharge = attrInt(c, "toprecharge");
-        v.givecoin = attrInt(c, "givecoin");
-        v.goodid = attrInt(c, "goodid");
+        v.level = ac.integer("level");
+        v.toprecharge = ac.integer("toprecharge");
+        v.givecoin = ac.integer("givecoin");
+        v.goodid = ac.integer("goodid");
         m_vips[v.level] = std::move(v);
     });
 }
 
 void GameConfig::readMysShop(xmlNodePtr node) {
+    Attrs an(node);
     std::vector<MysShop> list;
+    list.reserve(countChildren(node, "good"));
     forChildren(node, "good", [&list](xmlNodePtr c) {
+        Attrs ac(c);
         MysShop m;
-        m.goodid = attrInt(c, "goodid");
-        m.goodname = attrStr(c, "goodname");
-        m.preprice = attrFloat(c, "preprice");
-        m.price = attrFloat(c, "price");
-        m.desc = attrStr(c, "desc");
-        m.goodpic = attrStr(c, "goodpic");
-        m.coin = attrInt(c, "coin");
-        m.goodtype = attrInt(c, "goodtype");
-        m.flag = attrInt(c, "flag");
-        m.onoff = attrInt(c, "onoff");
+        m.goodid = ac.integer("goodid");
+        m.goodname = ac.str("goodname");
+        m.preprice = ac.real("preprice");
+        m.price = ac.real("price");
+        m.desc = ac.str("desc");
+        m.goodpic = ac.str("goodpic");
+        m.coin = ac.integer("coin");
+        m.goodtype = ac.integer("goodtype");
+        m.flag = ac.integer("flag");
+        m.onoff = ac.integer("onoff");
         list.push_back(std::move(m));
     });
-    m_mysShop[attrStr(node, "channel")] = std::move(list);
+    m_mysShop[an.str("channel")] = std::move(list);
 }
 
 void GameConfig::readSwitchs(xmlNodePtr node) {
     forChildren(node, "switch", [this](xmlNodePtr c) {
-        std::string key = attrStr(c, "key", "switchkey");
-        m_switches[key] = attrInt(c, "value", "switchValue") > 0;
+        Attrs ac(c);
+        std::string key = ac.str("key", "switchkey");
+        m_switches[key] = ac.integer("value", "switchValue") > 0;
     });
 }
 

@@ -31,6 +31,13 @@ void forChildren(xmlNode* node, const char* name, F f) {
         if (isElement(c, name)) f(c);
 }
 
+// How many element children of node are named name.
+inline size_t countChildren(xmlNode* node, const char* name) {
+    size_t n = 0;
+    forChildren(node, name, [&n](xmlNode*) { ++n; });
+    return n;
+}
+
 // True and the value when the element has the attribute.
 bool attr(const xmlNode* node, const char* name, std::string* value);
 
@@ -39,6 +46,23 @@ bool attr(const xmlNode* node, const char* name, std::string* value);
 std::string attrStr(const xmlNode* node, const char* name, const char* logName = nullptr);
 int attrInt(const xmlNode* node, const char* name, const char* logName = nullptr);
 float attrFloat(const xmlNode* node, const char* name, const char* logName = nullptr);
+
+// Reads one element's attributes, each lookup starting after the last one
+// found, so attributes read in document order cost one step each. Same
+// results and log lines as the free readers above.
+class Attrs {
+public:
+    explicit Attrs(const xmlNode* node);
+    std::string str(const char* name, const char* logName = nullptr);
+    int integer(const char* name, const char* logName = nullptr);
+    float real(const char* name, const char* logName = nullptr);
+
+private:
+    const xmlAttr* find(const char* name, const char* logName);
+
+    const xmlAttr* first_ = nullptr;
+    const xmlAttr* next_ = nullptr;
+};
 
 // atoi / strtod semantics with the result clamped into range.
 int toInt(const char* text);

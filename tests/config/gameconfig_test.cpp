@@ -1,4 +1,6 @@
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "Fixture.h"
@@ -396,6 +398,39 @@ TEST(XmlNumbers, ClampedConversions) {
     EXPECT_FLOAT_EQ(xmlutil::toFloat("-1e300"), -3.40282347e38f);
     EXPECT_FLOAT_EQ(xmlutil::toFloat("nan"), 0.0f);
     EXPECT_FLOAT_EQ(xmlutil::toFloat("x"), 0.0f);
+}
+
+// The plain-decimal shortcuts give exactly what strtoll / strtod give.
+TEST(XmlNumbers, ShortcutsMatchTheLibrary) {
+    for (const char* t : {"0", "-0", "7", "123456789", "-123456789", "999999999", "1000000000", "2147483647",
+                          "-2147483648", "2147483648", "00000000012", "0x1A", "12abc", "-", "1 2"}) {
+        long long v = std::strtoll(t, nullptr, 10);
+        EXPECT_EQ(xmlutil::toInt(t), v > 2147483647 ? 2147483647 : v < -2147483648LL ? -2147483647 - 1 : v) << t;
+    }
+    for (const char* t : {"0", "-0.0", "6.5", "0.1", "-12.345", "5.", ".5", "-.5", "3.4028235", "16777217",
+                          "123456789012345", "1234567890123456", "0.000000000000001", "6.25e1", "1.5x", "1..5",
+                          "0x10"}) {
+        float want = static_cast<float>(std::strtod(t, nullptr));
+        float got = xmlutil::toFloat(t);
+        EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << t << ": " << got << " want " << want;
+    }
+}
+
+TEST_F(GameConfigTest, AttributesReadInAnyOrder) {
+    std::string text = R"(<e a="1" b="two" c="3.5" d="4"/>)";
+    xmlutil::Doc doc = xmlutil::parse(text.data(), text.size());
+    xmlutil::Attrs at(xmlDocGetRootElement(doc.get()));
+    EXPECT_EQ(at.integer("d"), 4);
+    EXPECT_EQ(at.str("b"), "two");
+    EXPECT_EQ(at.integer("a"), 1);
+    EXPECT_EQ(at.integer("a"), 1);
+    EXPECT_EQ(at.integer("zz", "named"), -1);
+    EXPECT_FLOAT_EQ(at.real("c"), 3.5f);
+    EXPECT_FLOAT_EQ(at.real("q"), -1.0f);
+    EXPECT_EQ(at.str("d"), "4");
+    EXPECT_TRUE(logged("xml parse failed : named"));
+    EXPECT_TRUE(logged("xml parse failed : q"));
+    EXPECT_EQ(xmlutil::Attrs(nullptr).str("a"), "");
 }
 
 }  // namespace
