@@ -178,6 +178,18 @@ private:
     bool m_overBudget = false;
 };
 
+// The file's root as T, read with lib (null: the default loaders) and T's
+// own loader registered under className; null (logged) as
+// readNodeGraphFromFileAs.
+template <typename T>
+T* readLayoutAs(const std::string& className, const std::string& file, NodeLoaderLibrary* lib = nullptr) {
+    if (!lib) lib = NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+    auto* loader = new NodeLoaderOf<T>();
+    lib->registerNodeLoader(className, loader);
+    loader->release();
+    return LayoutReader::create(lib)->readNodeGraphFromFileAs<T>(file);
+}
+
 // Used by BIND_MEMBER: a retained assignment of the node when it is a T.
 template <typename Ptr>
 bool layoutAssignMember(Ptr& member, Node* node, const char* name, const char* file, const char* func, int line) {

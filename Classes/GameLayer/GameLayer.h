@@ -53,11 +53,7 @@ public:
     // The scene's layout read with T (GameLayer or derived) as "GameLayer".
     template <class T>
     static eng::Node* readScene() {
-        eng::NodeLoaderLibrary* lib = newLoaderLibrary();
-        auto* loader = new eng::NodeLoaderOf<T>();
-        lib->registerNodeLoader("GameLayer", loader);
-        loader->release();
-        return eng::LayoutReader::create(lib)->readNodeGraphFromFileAs<T>(layoutFile());
+        return eng::readLayoutAs<T>("GameLayer", layoutFile(), newLoaderLibrary());
     }
     static std::string layoutFile();
 

@@ -5,18 +5,17 @@
 
 #include "core/platform/BaseGamePlat.h"
 #include "core/util/MD5.h"
+#include "core/util/Util.h"
 #include "core/web/WebQuery.h"
 #include "engine/Log.h"
 
 namespace {
 
-std::string dec(long long v) { return std::to_string(v); }
-
 std::string shownList(const std::vector<int>& shown) {
     std::string list;
     for (size_t i = 0; i < shown.size(); ++i) {
         if (i) list += ',';
-        list += dec(shown[i]);
+        list += int2decimal(shown[i]);
     }
     return list;
 }
@@ -38,8 +37,9 @@ bool BaseGamePlat::haveSignKey(const char* link) const {
 std::string BaseGamePlat::getMoreGameUrl(std::string url, std::string type) {
     const std::string channel = doAction(11, std::string());
     const std::string version = doAction(9, std::string());
-    return url + "?gameid=" + dec(gameId) + "&channelid=" + percentEncode(channel) +
-           "&version=" + percentEncode(version) + "&uid=" + dec(accountCopy().userId) + "&type=" + percentEncode(type);
+    return url + "?gameid=" + int2decimal(gameId) + "&channelid=" + percentEncode(channel) +
+           "&version=" + percentEncode(version) + "&uid=" + int2decimal(accountCopy().userId) +
+           "&type=" + percentEncode(type);
 }
 
 std::string BaseGamePlat::getNoticeUrl(std::string url, std::string type) { return getMoreGameUrl(url, type); }
@@ -50,12 +50,12 @@ std::string BaseGamePlat::getActivationUrl(std::string url, std::string type) {
     const std::string channel = doAction(11, std::string());
     const std::string version = doAction(9, std::string());
     const long long expiry = static_cast<long long>(account.time) + 3600;
-    const std::string signText =
-        dec(gameId) + "." + dec(account.userId) + "." + channel + "." + dec(expiry) + "." + signKey;
+    const std::string signText = int2decimal(gameId) + "." + int2decimal(account.userId) + "." + channel + "." +
+                                 int2decimal(expiry) + "." + signKey;
     return signedLink(
         [&](const std::string& sign) {
-            return url + "?gameId=" + dec(gameId) + "&userId=" + dec(account.userId) + "&channel=" +
-                   percentEncode(channel) + "&expireTime=" + dec(expiry) + "&sign=" + sign +
+            return url + "?gameId=" + int2decimal(gameId) + "&userId=" + int2decimal(account.userId) +
+                   "&channel=" + percentEncode(channel) + "&expireTime=" + int2decimal(expiry) + "&sign=" + sign +
                    "&version=" + percentEncode(version) + "&type=" + percentEncode(type);
         },
         signText);
@@ -67,12 +67,13 @@ std::string BaseGamePlat::getActivityUrl(std::string url, std::vector<int> shown
     const std::string channel = doAction(11, std::string());
     const std::string version = doAction(9, std::string());
     const std::string list = shownList(shown);  // digits and commas only
-    const std::string signText =
-        dec(gameId) + "." + dec(account.userId) + "." + channel + "." + version + "." + list + "." + signKey;
+    const std::string signText = int2decimal(gameId) + "." + int2decimal(account.userId) + "." + channel + "." +
+                                 version + "." + list + "." + signKey;
     return signedLink(
         [&](const std::string& sign) {
-            return url + "?gameId=" + dec(gameId) + "&channel=" + percentEncode(channel) + "&userId=" +
-                   dec(account.userId) + "&version=" + percentEncode(version) + "&isshow=" + list + "&sign=" + sign;
+            return url + "?gameId=" + int2decimal(gameId) + "&channel=" + percentEncode(channel) +
+                   "&userId=" + int2decimal(account.userId) + "&version=" + percentEncode(version) + "&isshow=" + list +
+                   "&sign=" + sign;
         },
         signText);
 }
@@ -83,12 +84,13 @@ std::string BaseGamePlat::getGameHelpUrl(std::string url, std::string type) {
     const std::string channel = doAction(11, std::string());
     const std::string version = doAction(9, std::string());
     const std::string mobileInfo = doAction(20, std::string()) + "|" + doAction(100, std::string()) + "|" +
-                                   doAction(21, std::string()) + "|" + dec(gameId) + "|" + version + "|" + channel;
-    const std::string signText = dec(account.userId) + "." + mobileInfo + "." + signKey;
+                                   doAction(21, std::string()) + "|" + int2decimal(gameId) + "|" + version + "|" +
+                                   channel;
+    const std::string signText = int2decimal(account.userId) + "." + mobileInfo + "." + signKey;
     return signedLink(
         [&](const std::string& sign) {
-            return url + "?uid=" + dec(account.userId) + "&mobileInfo=" + percentEncode(mobileInfo) + "&sign=" + sign +
-                   "&type=" + percentEncode(type);
+            return url + "?uid=" + int2decimal(account.userId) + "&mobileInfo=" + percentEncode(mobileInfo) +
+                   "&sign=" + sign + "&type=" + percentEncode(type);
         },
         signText);
 }
@@ -98,10 +100,10 @@ std::string BaseGamePlat::getExchangeFareUrl(std::string url, std::string type) 
     const PlatUserInfo account = accountCopy();
     const std::string channel = doAction(11, std::string());
     const std::string version = doAction(9, std::string());
-    const std::string signText = dec(gameId) + "." + dec(account.userId) + "." + signKey;
+    const std::string signText = int2decimal(gameId) + "." + int2decimal(account.userId) + "." + signKey;
     return signedLink(
         [&](const std::string& sign) {
-            return url + "?gameid=" + dec(gameId) + "&uid=" + dec(account.userId) + "&sign=" + sign +
+            return url + "?gameid=" + int2decimal(gameId) + "&uid=" + int2decimal(account.userId) + "&sign=" + sign +
                    "&version=" + percentEncode(version) + "&channelid=" + percentEncode(channel) +
                    "&type=" + percentEncode(type);
         },

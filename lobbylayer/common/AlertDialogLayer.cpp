@@ -17,10 +17,7 @@ bool AlertDialogLayer::init() {
 }
 
 AlertDialogLayer* AlertDialogLayer::read(const std::string& file) {
-    eng::NodeLoaderLibrary* lib = eng::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
-    lib->registerNodeLoader("AlertDialogLayer", AlertDialogLoader::loader());
-    eng::LayoutReader* reader = eng::LayoutReader::create(lib);
-    AlertDialogLayer* d = reader->readNodeGraphFromFileAs<AlertDialogLayer>(file);
+    AlertDialogLayer* d = eng::readLayoutAs<AlertDialogLayer>("AlertDialogLayer", file);
     if (!d) ENG_LOG_ERROR("dialog layout %s could not be read", file.c_str());
     return d;
 }

@@ -41,12 +41,12 @@ void replaceTo(int sceneId, int action) {
     SceneControl::instance()->changeScene(change);
 }
 
-IGameManager* manager() {
+}  // namespace
+
+IGameManager* BaseLayer::manager() {
     GameSDK* sdk = g_lobby.getGameSDK();
     return sdk ? sdk->getGameManager() : nullptr;
 }
-
-}  // namespace
 
 BaseLayer::BaseLayer() {
     if (GameSDK* sdk = g_lobby.getGameSDK()) sdk->addListener(this);

@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "lobbylayer/common/AlertDialogLayer.h"
 
+class IGameManager;
 class LoadingLayer;
 
 class BaseLayer : public eng::Layer, public IGameEvent {
@@ -106,6 +107,8 @@ protected:
     static void toastKey(const std::string& key);
     static void toast(const std::string& text);
     static void toastError(int eventId);
+    // The game manager, null before the SDK is made.
+    static IGameManager* manager();
 
 private:
     void updateDialog(float dt);

@@ -135,9 +135,9 @@ void BaseLayer::onShowMsgCancel(eng::Ref* sender) {
     if (!sender) return;
     const std::string url = g_pGameConfig ? g_pGameConfig->getWebUrl("activityurl") : std::string();
     BaseGamePlat* plat = g_lobby.getGamePlat();
-    GameSDK* sdk = g_lobby.getGameSDK();
-    if (!url.empty() && plat && sdk) {
-        plat->activity(url, sdk->getGameManager()->getUserId(), {2});
+    IGameManager* m = manager();
+    if (!url.empty() && plat && m) {
+        plat->activity(url, m->getUserId(), {2});
         return;
     }
     SceneControl::instance()->changeScene({SCENE_REPLACE, 9, ACTION_RIGHT});

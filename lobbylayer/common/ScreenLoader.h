@@ -8,12 +8,7 @@
 
 template <class Screen>
 eng::Node* readScreen(const std::string& className, const std::string& file) {
-    eng::NodeLoaderLibrary* lib = eng::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
-    eng::NodeLoaderOf<Screen>* loader = new eng::NodeLoaderOf<Screen>();
-    lib->registerNodeLoader(className, loader);
-    loader->release();
-    eng::LayoutReader* reader = eng::LayoutReader::create(lib);
-    eng::Node* node = reader->readNodeGraphFromFileAs<Screen>(file);
+    eng::Node* node = eng::readLayoutAs<Screen>(className, file);
     if (!node) ENG_LOG("the layout %s gives no %s", file.c_str(), className.c_str());
     return node;
 }

@@ -20,11 +20,6 @@ namespace {
 const char* const kPacks[] = {"sound", "head", "active"};
 const char* const kPackTag = "default";
 
-IGameManager* manager() {
-    GameSDK* sdk = g_lobby.getGameSDK();
-    return sdk ? sdk->getGameManager() : nullptr;
-}
-
 int gameId() { return g_pGameConfig ? g_pGameConfig->getGameID() : 0; }
 
 int packVersion(const char* module) { return g_pGameConfig ? g_pGameConfig->getResVersion(module) : 0; }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "Classes/GConfig.h"
 #include "app/Screens.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/Game.h"
@@ -91,6 +92,8 @@ protected:
         g_pGameConfig = nullptr;
         delete g_pLangUtil;
         g_pLangUtil = nullptr;
+        delete g_pGameInfoConfig;
+        g_pGameInfoConfig = nullptr;
     }
     // Launches with a table bridge (owned by g_game).
     TablePlat* launch(std::map<int, std::string> answers = {}) {

@@ -22,11 +22,6 @@ protected:
         table = dynamic_cast<GameLayer*>(eng::Director::getInstance()->getRunningScene()->getChildren().front());
         ASSERT_NE(table, nullptr);
     }
-    void TearDown() override {
-        AppTest::TearDown();
-        delete g_pGameInfoConfig;
-        g_pGameInfoConfig = nullptr;
-    }
     CGameLogic* logic() { return g_game.getGameLogic(); }
     GameLayer* table = nullptr;
 };

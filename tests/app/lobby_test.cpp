@@ -1,6 +1,9 @@
 // The hall state object: picture paths, the VIP check and the logins-today count.
 #include "app_fixture.h"
+#include "Classes/CGameLogic.h"
 #include "core/config/GameInfoSave.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 
 namespace {
 
@@ -24,6 +27,15 @@ TEST_F(AppTest, HeadAndActivityPicturePaths) {
     ASSERT_EQ(g_pGameConfig->getResVersion("head"), 2);
     EXPECT_EQ(g_lobby.getHeadPath(25), writable + "V1/head/head_0.png");
     EXPECT_EQ(g_lobby.getActivePath("spring"), writable + "V1/active/spring.png");
+
+    // The table logic takes its head pictures from here.
+    const std::string head5 = writable + "V1/head/head_5.png";
+    eng::FileUtils::createDirectories(writable + "V1/head");
+    ASSERT_TRUE(eng::testing::writePng(head5, 4, 4));
+    eng::Sprite* head = eng::Sprite::create();
+    g_game.getGameLogic()->setHeadImg(head, 5);
+    ASSERT_NE(head->getTexture(), nullptr);
+    EXPECT_EQ(head->getTexture()->getPath(), head5);
 }
 
 TEST_F(AppTest, NotVipWithoutALevel) {

@@ -8,6 +8,7 @@
 
 #include "User.pb.h"
 #include "app_fixture.h"
+#include "Classes/CGameLogic.h"
 #include "core/config/GameInfoSave.h"
 #include "core/manager/GameSDK.h"
 #include "core/platform/GamePlatAndroid.h"
@@ -92,6 +93,12 @@ TEST_F(StartUpPeers, TheLoginScreenIsReachedThroughThePeers) {
     EXPECT_TRUE(g_lobby.m_firstLogin);
     EXPECT_EQ(SceneControl::instance()->getStores(), std::vector<int>({0, 1}));
     EXPECT_EQ(g_game.getGameSDK()->getGameManager()->getUserId(), 42);
+    // The table logic takes its own user from the manager.
+    PlayerInfo me;
+    me.userId = 42;
+    me.seatId = 2;
+    g_game.getGameLogic()->onPlayerEnter(true, me);
+    EXPECT_EQ(g_game.getGameLogic()->getMePlayerInfo().seatId, 2);
     EXPECT_EQ(JavaPlatform::callLog().front(), "action(25,)") << "the game type asked first";
     // The first login of the day counts 1, and the day is the server's.
     EXPECT_EQ(g_lobby.m_loadTimes, 1);

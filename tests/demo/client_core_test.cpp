@@ -8,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 #include "Classes/CGameLogic.h"
@@ -16,10 +15,9 @@
 #include "core/manager/Table.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "tests/demo/DemoFixture.h"
 #include "tests/logic/LogicEnv.h"
 #include "tests/logic/LogicFixture.h"
-#include "tests/peers/demo/DemoRules.h"
-#include "tests/peers/demo/DemoServer.h"
 
 namespace {
 
@@ -94,15 +92,9 @@ protected:
         options.speed = 10;
         options.hands = 1;
         options.seed = 3;
-        server.reset(new demo::DemoServer(options));
-        server->setLogSink([this](const std::string& line) {  // server thread
-            std::lock_guard<std::mutex> lock(logMutex);
-            serverLog.push_back(line);
-        });
         std::string error;
-        ASSERT_TRUE(server->listen(&error)) << error;
-        serverThread = std::thread([this] { server->run(stop); });
-        gs.reset(new GameServer(1, 1, "127.0.0.1", server->port(), false, &sink));
+        ASSERT_TRUE(server.start(options, &error)) << error;
+        gs.reset(new GameServer(1, 1, "127.0.0.1", server.port(), false, &sink));
         ASSERT_TRUE(pumpUntil([&] { return sink.connected.load(); }));
         logic = new CGameLogic();
         logic->setUserIdSource([] { return kMe; });
@@ -116,8 +108,7 @@ protected:
     void TearDown() override {
         logic->SetLoop(false);
         gs.reset();
-        stop = true;
-        if (serverThread.joinable()) serverThread.join();
+        server.stop();
         logic->release();
         eng::Director::destroyInstance();
     }
@@ -140,20 +131,10 @@ protected:
             if (c.rfind(prefix, 0) == 0) return true;
         return false;
     }
-    bool logHas(const std::string& text) {
-        std::lock_guard<std::mutex> lock(logMutex);
-        for (const auto& l : serverLog)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
 
     LogicEnv env;
     demo::Options options;
-    std::unique_ptr<demo::DemoServer> server;
-    std::atomic<bool> stop{false};
-    std::thread serverThread;
-    std::mutex logMutex;
-    std::vector<std::string> serverLog;
+    DemoServerThread server;
     Sink sink;
     std::unique_ptr<GameServer> gs;
     Table table;
@@ -231,17 +212,12 @@ TEST_F(ClientCore, LoginHallAndOneWholeHand) {
         if (p.viewSeat == 0) mine = p.cards;
     ASSERT_EQ(mine.size(), 8u);
 
-    demo::Rows rows = demo::autoArrange(mine);
-    GPockerInfo info;
-    info.dun1 = demo::rowType(rows.row[0]);
-    info.dun2 = demo::rowType(rows.row[1]);
-    info.dun3 = demo::rowType(rows.row[2]);
-    info.cards = rows.flat();
+    GPockerInfo info = arrangedByRules(mine);
     logic->setCutPoker(info);
 
     ASSERT_TRUE(pumpUntil([&] { return sceneHas("onReadySave(1)"); }));
-    EXPECT_TRUE(logHas("seat 0 submitted")) << "the server did not take the logic's arrangement";
-    EXPECT_FALSE(logHas("refused"));
+    EXPECT_TRUE(server.logHas("seat 0 submitted")) << "the server did not take the logic's arrangement";
+    EXPECT_FALSE(server.logHas("refused"));
     Trandeck::Ans_Result result;
     ASSERT_TRUE(result.ParseFromString(scene.saves.back().data));
     int sum = 0;

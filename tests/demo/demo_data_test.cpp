@@ -4,9 +4,7 @@
 // configured, and the packaged configuration finds the downloadable one.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "core/config/GameConfig.h"
 #include "core/web/WebReplies.h"
@@ -17,12 +15,7 @@ namespace {
 
 const std::string kData = QC_SOURCE_DIR "/tests/peers/demo-data/";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string readFile(const std::string& path) { return eng::FileUtils::getInstance()->getFileData(path); }
 
 TEST(DemoData, ConfigurationDescribesTheDemoServer) {
     eng::FileUtils::getInstance()->setResourceRoot(QC_SOURCE_DIR "/res");

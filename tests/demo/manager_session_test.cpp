@@ -7,33 +7,23 @@
 // server that closes the connection mid-hand (event 108).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <mutex>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "Classes/CGameLogic.h"
 #include "core/manager/GameEvents.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "tests/demo/DemoFixture.h"
 #include "tests/logic/LogicFixture.h"
 #include "tests/manager/ManagerFixture.h"
 #include "tests/peers/WebPeer.h"
-#include "tests/peers/demo/DemoRules.h"
-#include "tests/peers/demo/DemoServer.h"
 
 namespace {
 
 const int kMe = 10001;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string readFile(const std::string& path) { return eng::FileUtils::getInstance()->getFileData(path); }
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -46,20 +36,14 @@ protected:
         options.speed = 10;
         options.seed = 4;
         options.dropInHand = dropInHand;
-        server.reset(new demo::DemoServer(options));
-        server->setLogSink([this](const std::string& line) {  // server thread
-            std::lock_guard<std::mutex> lock(logMutex);
-            serverLog.push_back(line);
-        });
         std::string error;
-        ASSERT_TRUE(server->listen(&error)) << error;
-        serverThread = std::thread([this] { server->run(stop); });
+        ASSERT_TRUE(server.start(options, &error)) << error;
 
         // The demo web data with the game server's port, served by the web peer.
         namespace fs = std::filesystem;
         fs::copy(QC_SOURCE_DIR "/tests/peers/demo-data", m_dir + "/web", fs::copy_options::recursive);
         std::string cfg = readFile(m_dir + "/web/config/1_V1.xml");
-        replaceAll(cfg, "@GAME_PORT@", std::to_string(server->port()));
+        replaceAll(cfg, "@GAME_PORT@", std::to_string(server.port()));
         std::ofstream(m_dir + "/web/config/1_V1.xml", std::ios::binary) << cfg;
         WebPeer::Options o;
         o.dataDir = m_dir + "/web";
@@ -76,8 +60,7 @@ protected:
     void TearDown() override {
         if (logic) logic->SetLoop(false);
         m_sdk.reset();  // connections and the network thread first
-        stop = true;
-        if (serverThread.joinable()) serverThread.join();
+        server.stop();
         if (logic) logic->release();
         ManagerFixture::TearDown();  // the HTTP client's connections close first
         web.reset();
@@ -90,12 +73,6 @@ protected:
                 return done();
             },
             timeoutMs);
-    }
-    bool logHas(const std::string& text) {
-        std::lock_guard<std::mutex> lock(logMutex);
-        for (const auto& l : serverLog)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
     }
     bool sceneHas(const std::string& prefix) const {
         for (const auto& c : scene.calls)
@@ -138,11 +115,7 @@ protected:
     }
 
     demo::Options options;
-    std::unique_ptr<demo::DemoServer> server;
-    std::atomic<bool> stop{false};
-    std::thread serverThread;
-    std::mutex logMutex;
-    std::vector<std::string> serverLog;
+    DemoServerThread server;
     std::unique_ptr<WebPeer> web;
     RecordingInter scene;
     CGameLogic* logic = nullptr;
@@ -156,13 +129,7 @@ TEST_F(ManagerSession, LoginQuickStartOneHandAndLeave) {
     for (const PlayerPoker& p : scene.lastDeal)
         if (p.viewSeat == 0) mine = p.cards;
     ASSERT_EQ(mine.size(), 8u);
-    demo::Rows rows = demo::autoArrange(mine);
-    GPockerInfo info;
-    info.dun1 = demo::rowType(rows.row[0]);
-    info.dun2 = demo::rowType(rows.row[1]);
-    info.dun3 = demo::rowType(rows.row[2]);
-    info.cards = rows.flat();
-    logic->setCutPoker(info);
+    logic->setCutPoker(arrangedByRules(mine));
     ASSERT_TRUE(play([&] { return sceneHas("onReadySave(1)"); }));
     Trandeck::Ans_Result result;
     ASSERT_TRUE(result.ParseFromString(scene.saves.back().data));
@@ -181,7 +148,7 @@ TEST_F(ManagerSession, ServerClosingMidHandReportsTheLostConnection) {
     // on a later frame than the manager reports the close.
     ASSERT_TRUE(play([&] { return m_heard.count(EVENT_NET_CLOSE) >= 1 && sceneHas("PlaySendPokerAnim"); }));
     EXPECT_EQ(m_heard.count(EVENT_NET_CLOSE), 1u);
-    EXPECT_TRUE(logHas("dropping Tester in the middle of hand 1"));
+    EXPECT_TRUE(server.logHas("dropping Tester in the middle of hand 1"));
     EXPECT_FALSE(sceneHas("onReadySave"));
 }
 

@@ -194,7 +194,8 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
     const std::vector<std::string> milestones = {
         "demo game server on 127.0.0.1:", "web services on 127.0.0.1:", "starting the client host",
         "host: scene: InitLayer", "event 208: configuration ready", "platform login of user",
-        "event 102: login result 0", "host: scene: LoginLayer", "login screen: nickname", "quick start tapped",
+        "event 102: login result 0", "host: scene: LoginLayer", "login screen: nickname Tester, coins 20000",
+        "host: ticker: Welcome to the demo hall", "host: toast: Your daily bonus is waiting", "quick start tapped",
         "event 106: table entered", "host: scene: HostTable", "table snapshot", "hand 1 starts",
         "cards dealt:", "rows submitted:", "finished arranging", "result: seat 0", "leaving the table",
         "host: scene: TableLayer", "host: session complete", "session: session complete"};

@@ -31,11 +31,6 @@ protected:
         table = et::shownScreenAs<GameLayer>();
         ASSERT_NE(table, nullptr);
     }
-    void TearDown() override {
-        AppTest::TearDown();
-        delete g_pGameInfoConfig;
-        g_pGameInfoConfig = nullptr;
-    }
     CGameLogic* logic() { return g_game.getGameLogic(); }
     int calls(int action, const std::string& text) {
         return static_cast<int>(std::count(plat->calls.begin(), plat->calls.end(), std::make_pair(action, text)));

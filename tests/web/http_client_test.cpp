@@ -9,6 +9,7 @@
 
 #include "engine/HttpClient.h"
 #include "engine/TaskQueue.h"
+#include "tests/peers/GsPeer.h"
 #include "tests/peers/MainPump.h"
 #include "tests/peers/WebPeer.h"
 
@@ -110,6 +111,20 @@ TEST_F(HttpClientTest, RefusedPortAndOtherSchemesFailWithoutStatus) {
         EXPECT_FALSE(r.error.empty()) << url;
     }
     close(s);
+}
+
+TEST_F(HttpClientTest, AConnectThatHangsEndsAtTheConnectTimeOut) {
+    gspeer::BlackHole hole;
+    eng::HttpOptions opt;
+    opt.connectTimeoutMs = 300;
+    eng::HttpClient::getInstance()->setOptions(opt);
+    const auto t0 = std::chrono::steady_clock::now();
+    eng::HttpResponse r = fetch("http://127.0.0.1:" + std::to_string(hole.port()) + "/x", 5000);
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_FALSE(r.succeed);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_LT(took, std::chrono::seconds(3));
 }
 
 TEST_F(HttpClientTest, SlowBodyCompletesButAStalledOneEndsInTime) {

@@ -170,13 +170,18 @@ protected:
 };
 
 TEST_F(ModifyTest, NicknameOnlyIsSignedEncodedAndReportedOnce) {
-    const long long expire = gettime() + 120;
+    const long long before = gettime() + 120;
     req->reqModifyUserInfo(1234567890, 5, "Ann & Bob", "", "");
+    const long long after = gettime() + 120;
     ASSERT_TRUE(waitCalls(1));
-    const std::string sig =
-        CMD5Encrypt::EncryptData("1234567890|" + std::to_string(expire) + "|abcdefghijklmnopqrstuvw012345");
-    EXPECT_EQ(lastTarget(), "/modify?userID=1234567890&gameID=5&expireTime=" + std::to_string(expire) +
-                                "&key=" + sig + "&modiStr=%7B%22NickName%22%3A%22Ann%20%26%20Bob%22%7D%0A");
+    // The wall clock may tick between the call and the lines around it.
+    auto target = [](long long expire) {
+        const std::string sig =
+            CMD5Encrypt::EncryptData("1234567890|" + std::to_string(expire) + "|abcdefghijklmnopqrstuvw012345");
+        return "/modify?userID=1234567890&gameID=5&expireTime=" + std::to_string(expire) + "&key=" + sig +
+               "&modiStr=%7B%22NickName%22%3A%22Ann%20%26%20Bob%22%7D%0A";
+    };
+    EXPECT_TRUE(lastTarget() == target(before) || lastTarget() == target(after)) << lastTarget();
     EXPECT_EQ(calls.modify, (std::vector<std::pair<int, std::string>>{{0, "Ann & Bob"}}));
 }
 
@@ -215,14 +220,16 @@ TEST_F(ModifyTest, OverlappingChangesReportTheirOwnValues) {
 
 TEST_F(ModifyTest, TheKeyAndSignatureAreNeverLogged) {
     eng::testing::LogCapture log;
-    const long long expire = gettime() + 120;
+    const long long before = gettime() + 120;
     req->reqModifyUserInfo(7, 5, "N", "", "");
+    const long long after = gettime() + 120;
     ASSERT_TRUE(waitCalls(1));
-    const std::string text = "7|" + std::to_string(expire) + "|abcdefghijklmnopqrstuvw012345";
     EXPECT_TRUE(log.contains("##ModifyUserInfo url: "));
-    for (const std::string& secret : {std::string("abcdefghijklmnopqrstuvw012345"), text,
-                                      CMD5Encrypt::EncryptData(text)})
-        EXPECT_FALSE(log.contains(secret)) << secret;
+    EXPECT_FALSE(log.contains("abcdefghijklmnopqrstuvw012345"));
+    for (long long expire = before; expire <= after; ++expire) {
+        const std::string text = "7|" + std::to_string(expire) + "|abcdefghijklmnopqrstuvw012345";
+        EXPECT_FALSE(log.contains(CMD5Encrypt::EncryptData(text))) << expire;
+    }
 }
 
 TEST_F(ModifyTest, WithoutASigningKeyNothingIsSentAndTheChangeFails) {

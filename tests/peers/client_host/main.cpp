@@ -30,6 +30,7 @@
 #include "engine/MenuItem.h"
 #include "engine/Testing.h"
 #include "engine/TestingRes.h"
+#include "lobbylayer/common/BaseLayer.h"
 #include "platform/java/JavaPlatform.h"
 #include "platform/java/JvmHost.h"
 #include "tests/peers/client_host/HostTable.h"
@@ -71,6 +72,23 @@ struct Events : IGameEvent {
 std::string labelText(const char* member) {
     auto* label = dynamic_cast<eng::Label*>(eng::testing::findByMemberName(eng::testing::shownScreen(), member));
     return label ? label->getString() : std::string("?");
+}
+
+// The text moving in the shown screen's ticker, or "".
+std::string tickerText() {
+    auto* base = dynamic_cast<BaseLayer*>(eng::testing::shownScreen());
+    if (!base || !base->getTickerStrip()) return "";
+    for (eng::Node* n : base->getTickerStrip()->getChildren())
+        if (auto* label = dynamic_cast<eng::Label*>(n)) return label->getString();
+    return "";
+}
+
+// The text of the last toast the screens asked the Java side for, or "".
+std::string lastToast() {
+    std::string text;
+    for (const std::string& call : JavaPlatform::callLog())
+        if (call.rfind("action(4,", 0) == 0) text = call.substr(9, call.size() - 10);
+    return text;
 }
 
 std::string shownName() {
@@ -132,8 +150,9 @@ int main(int argc, char** argv) {
     g_game.getGameSDK()->addListener(&events);
     trail("started on a JVM; engine frames at 60 Hz of engine time");
 
-    enum { kInit, kConfig, kLogin, kHall, kTable, kLeaving } step = kInit;
-    std::string shown;
+    enum { kInit, kConfig, kLogin, kGreeting, kHall, kTable, kLeaving } step = kInit;
+    std::string shown, ticker, toast;
+    int greetingFrames = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSec);
     while (std::chrono::steady_clock::now() < deadline) {
         eng::testing::frame(1.f / 60.f);
@@ -167,6 +186,16 @@ int main(int argc, char** argv) {
             if (events.loginHeard && events.loginResult != 0) return finish(5);
             if (shown == "LoginLayer" && events.userInfo) {
                 trail("login screen: nickname " + labelText("m_pLabNickname") + ", coins " + labelText("m_pCoin"));
+                step = kGreeting;
+                greetingFrames = 0;
+            }
+            break;
+        case kGreeting:
+            // The hall's notice and toast, shown on the login screen; at most
+            // 5 s of engine time.
+            if (ticker.empty() && !(ticker = tickerText()).empty()) trail("ticker: " + ticker);
+            if (toast.empty() && !(toast = lastToast()).empty()) trail("toast: " + toast);
+            if ((!ticker.empty() && !toast.empty()) || ++greetingFrames > 300) {
                 eng::MenuItem* quick = eng::testing::findMenuItemByHandler(eng::testing::shownScreen(), "OnQuickStart");
                 eng::testing::TapResult tapped = eng::testing::tapNode(quick);
                 trail(tapped ? "quick start tapped" : "quick start not tapped: " + tapped.error());

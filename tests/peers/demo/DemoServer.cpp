@@ -12,7 +12,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "Ans_PushDialogBox.pb.h"
 #include "EmptyBodyProto.pb.h"
+#include "GameNotify.pb.h"
 #include "Game.pb.h"
 #include "Hall.pb.h"
 #include "NewUserNotify.pb.h"
@@ -322,6 +324,21 @@ void DemoServer::leaveTable(int id, Conn& c) {
     c.table = nullptr;
 }
 
+void DemoServer::greet(int id, Conn& c) {
+    c.greeted = true;
+    tutorial::GameNotifyMsg notice;
+    notice.set_type(2);
+    notice.set_subtype(0);
+    notice.set_sendtype(0);
+    notice.set_msg("Welcome to the demo hall: tables are open all day");
+    send(id, 308, 0, notice.SerializeAsString());
+    tutorial::Ans_PushDialogBoxMsg push;
+    push.set_params(0);
+    push.set_content("Your daily bonus is waiting in the hall");
+    send(id, 107, 0, push.SerializeAsString());
+    log("user " + std::to_string(c.player.userId) + ": hall notice and toast sent");
+}
+
 void DemoServer::handle(int id, Conn& c, const gspeer::Packet& p) {
     if (p.cmdId == 105) {  // heartbeat
         tutorial::EmptyBody b;
@@ -338,6 +355,7 @@ void DemoServer::handle(int id, Conn& c, const gspeer::Packet& p) {
         sendError(id, p.cmdId, p.param, -2, "not logged in");
         return;
     }
+    if (p.cmdId == 100001 && !c.greeted) greet(id, c);
     std::string body;
     switch (p.cmdId) {
     case 201: {

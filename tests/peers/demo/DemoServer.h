@@ -55,9 +55,13 @@ private:
         bool dead = false;
         Player player;
         DemoTable* table = nullptr;
+        bool greeted = false;  // the hall's notice and toast were sent
     };
 
     void step(int timeoutMs);
+    // One ticker notice and one toast push, when the client first asks for
+    // its fares (it is on the login screen by then).
+    void greet(int id, Conn& c);
     void acceptClients();
     void readFrom(int id, Conn& c);
     void receive(int id, Conn& c, const char* data, size_t n);
