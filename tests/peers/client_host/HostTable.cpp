@@ -1,5 +1,7 @@
 #include "tests/peers/client_host/HostTable.h"
 
+#include <chrono>
+
 #include "Classes/CGameLogic.h"
 #include "Classes/CPokerLogic.h"
 #include "Trandeck.pb.h"
@@ -9,13 +11,22 @@
 #include "Classes/GameLayer/DN_clock.h"
 #include "Classes/GameLayer/QLHoldPokerLayer.h"
 #include "Classes/GameLayer/QLPoker.h"
+#include "core/config/GameConfig.h"
+#include "tests/peers/client_host/HostTrail.h"
 #include "tests/peers/demo/DemoRules.h"
 
 std::function<void(const std::string&)> HostTable::s_trail;
 int HostTable::s_hands = 1;
 int HostTable::s_handsDone = 0;
+HostTable::HandCoins HostTable::s_coins;
+std::string HostTable::s_failure;
 
 namespace {
+
+int64_t steadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 std::string rowsText(const std::vector<int>& eight) {
     return "[" + demo::cardsText({eight.begin(), eight.begin() + 2}) + "] [" +
@@ -39,7 +50,17 @@ void HostTable::getTableInfo(Trandeck::Ans_OnEnterGame& snapshot) {
 }
 
 void HostTable::onGameStart() {
-    s_trail("hand " + std::to_string(s_handsDone + 1) + " starts");
+    CGameLogic* logic = g_game.getGameLogic();
+    ITable* table = logic ? logic->getTable() : nullptr;
+    EnterTableInfo info = table ? table->getTableInfo() : EnterTableInfo();
+    const TableConfig* rules = g_pGameConfig ? g_pGameConfig->getTableConfig(info.senceId) : nullptr;
+    int seats = 0;
+    for (int seat = 0; seat < 4; ++seat) seats += logic && logic->getPlayerBySeatId(seat).userId != 0 ? 1 : 0;
+    s_coins = HandCoins();
+    s_coins.before = logic ? logic->getMePlayerInfo().coin : 0;
+    s_coins.fee = rules ? rules->ticket : 0;
+    s_trail(hosttrail::handStart(s_handsDone + 1, logic ? logic->getMySeatid() : -1, info.tableId, info.tableName,
+                                 seats));
     GameLayer::onGameStart();
 }
 
@@ -91,14 +112,34 @@ void HostTable::showResult(const std::string& result) {
     setShowingResult(false);
     Trandeck::Ans_Result r;
     if (!r.ParseFromString(result)) {
-        s_trail("result does not parse");
+        s_failure = "the hand's result does not parse";
+        s_trail(s_failure);
         return;
     }
-    for (const auto& i : r.resultinfo())
-        s_trail("result: seat " + std::to_string(i.seatid()) + " total " + std::to_string(i.totalwin()));
-    if (++s_handsDone >= s_hands) {
-        CGameLogic* logic = g_game.getGameLogic();
-        if (logic && logic->getTable()) logic->getTable()->reqLeaveTable();
+    CGameLogic* logic = g_game.getGameLogic();
+    for (const std::string& line : hosttrail::resultLines(r, logic ? logic->getMySeatid() : -1, [logic](int seat) {
+             return logic ? logic->getPlayerBySeatId(seat).nickName : std::string();
+         }))
+        s_trail(line);
+    ++s_handsDone;
+    s_coins.waiting = true;
+    s_coins.atResult = logic ? logic->getMePlayerInfo().coin : 0;
+    s_coins.waitUntilMs = steadyMs() + 1000;
+}
+
+void HostTable::frame() {
+    if (!s_coins.waiting) return;
+    CGameLogic* logic = g_game.getGameLogic();
+    if (!logic) return;
+    // The server's coins come with the player's update after the result (the
+    // scene took the fee off at the start); when they came with the result
+    // itself, or nothing changed, the coins shown a second later.
+    const int now = logic->getMePlayerInfo().coin;
+    if (now == s_coins.atResult && steadyMs() < s_coins.waitUntilMs) return;
+    s_coins.waiting = false;
+    s_trail(hosttrail::coinsLine(s_coins.before, now, s_coins.fee));
+    if (s_handsDone >= s_hands) {
+        if (logic->getTable()) logic->getTable()->reqLeaveTable();
         s_trail("leaving the table");
     }
 }
