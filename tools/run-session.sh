@@ -274,12 +274,24 @@ status_text() {  # status
     echo "was killed by signal SIG$(kill -l $((s - 128)) 2>/dev/null || echo $((s - 128))) (status $s)"
     return
   fi
+  if [ $server_only -eq 1 ]; then
+    case $s in
+      2) echo "could not connect (status 2)" ;;
+      3) echo "lost the connection to the game server (status 3)" ;;
+      4) echo "did not end within $bound s (status 4)" ;;
+      5) echo "was refused by the game server (status 5)" ;;
+      6) echo "got a result it does not understand (status 6)" ;;
+      *) echo "ended with status $s" ;;
+    esac
+    return
+  fi
   case $s in
     2) echo "could not start (status 2)" ;;
     3) echo "lost the connection to the game server (status 3)" ;;
-    4) echo "failed: the configuration failed or its time bound passed (status 4)" ;;
+    4) echo "failed: the configuration failed (status 4)" ;;
     5) echo "failed: the login, quick start or a table step failed (status 5)" ;;
     6) echo "cannot write the log file (status 6)" ;;
+    7) echo "did not end within $bound s (status 7)" ;;
     *) echo "ended with status $s" ;;
   esac
 }

@@ -7,9 +7,10 @@
 // output and in the log file, the engine's lines in the log file (see
 // HostOutput.h); the exit status says how it ended:
 //   0 the session completed      2 bad arguments, or the JVM or engine did not start
-//   3 the connection was lost    4 the configuration failed, or the time bound passed
+//   3 the connection was lost    4 the configuration failed
 //   5 the login or quick start failed, or a failure at the table
-//   6 the log file cannot be written    128+N ended by signal N (INT, TERM, HUP)
+//   6 the log file cannot be written    7 the time bound passed
+//   128+N ended by signal N (INT, TERM, HUP)
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
@@ -313,5 +314,5 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    return fail(4, "the session did not end within " + std::to_string(timeoutSec) + " s");
+    return fail(7, "the session did not end within " + std::to_string(timeoutSec) + " s");
 }
