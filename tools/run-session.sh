@@ -158,7 +158,12 @@ alive() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status
   trap '' INT TERM HUP
   while alive $$; do sleep 0.2; done
   while read -r p; do kill "$p" 2>/dev/null; done < "$work/pids"
-  sleep 1
+  for _ in $(seq 20); do
+    left=0
+    while read -r p; do kill -0 "$p" 2>/dev/null && left=1; done < "$work/pids"
+    [ $left -eq 1 ] || break
+    sleep 0.1
+  done
   while read -r p; do kill -9 "$p" 2>/dev/null; done < "$work/pids"
   rm -rf "$work"
 ) < /dev/null > /dev/null 2>&1 &
@@ -167,8 +172,9 @@ say "work folder $work"
 
 # Stops every service and client, then adds the services' logs to the log.
 stop_all() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  local pid i
+  # The clients first, so that none reports the services going as a failure.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null; done
   for pid in "${pids[@]}"; do
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null
