@@ -22,7 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -117,9 +116,34 @@ std::vector<pid_t> startedPids(const std::string& out) {
     return pids;
 }
 
+// The rest of each line after the prefix, in order.
+std::vector<std::string> valuesAfter(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        const size_t from = at + prefix.size();
+        found.push_back(text.substr(from, text.find('\n', from) - from));
+    }
+    return found;
+}
+
+// The first word of a text.
+std::string word(const std::string& text) { return text.substr(0, text.find_first_of(" \n")); }
+
 std::string workFolder(const std::string& out) {
-    std::smatch m;
-    return std::regex_search(out, m, std::regex("session: work folder (\\S+)")) ? m[1].str() : "";
+    const std::vector<std::string> w = valuesAfter(out, "session: work folder ");
+    return w.empty() ? "" : word(w[0]);
+}
+
+// The users the demo server logged in, as its log says.
+std::vector<std::string> serverLogins(const std::string& logged) {
+    std::vector<std::string> users;
+    for (const std::string& rest : valuesAfter(logged, "server: demo_server: user "))
+        if (has(rest, " (Tester) logged in")) users.push_back(word(rest));
+    return users;
+}
+
+bool startsALine(const std::string& text, const std::string& part) {
+    return text.rfind(part, 0) == 0 || has(text, "\n" + part);
 }
 
 bool gone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
@@ -158,15 +182,6 @@ std::string clientTrail(const std::string& out) {
         if (line.rfind("client: ", 0) == 0 && !has(line, "connected to") && !has(line, "heartbeat"))
             trail += line + "\n";
     return trail;
-}
-
-// Every match of the regex's first group, in order.
-std::vector<std::string> allOf(const std::string& text, const std::string& re) {
-    std::vector<std::string> found;
-    std::regex r(re);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), r); it != std::sregex_iterator(); ++it)
-        found.push_back((*it)[1].str());
-    return found;
 }
 
 std::multiset<std::string> cardSet(const std::string& cards) {
@@ -346,11 +361,26 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "result: seat 0 total", "host: coins: 20000 before, ", "leaving the table", "host: scene: hall (",
         "host: session complete", "session: client 1 (user 10001) complete", "session: session complete"};
     expectInOrder(run.out, milestones);
-    EXPECT_TRUE(std::regex_search(run.out, std::regex("front (won|lost|tied), middle (won|lost|tied), back "
-                                                      "(won|lost|tied)")))
-        << run.out;
-    EXPECT_TRUE(std::regex_search(run.out, std::regex("no shots, no special hands|shot: |special hand ")));
-    EXPECT_TRUE(std::regex_search(run.out, std::regex("coins: 20000 before, [0-9]+ after, table fee [1-9][0-9]*")));
+    // Each row's outcome against each seat, the shots and specials, the coins.
+    for (const std::string& rows : valuesAfter(run.out, "host: your rows against seat ")) {
+        const std::string outcome = rows.substr(rows.find(": ") + 2);
+        if (has(outcome, "not compared")) continue;
+        std::istringstream parts(outcome);
+        int n = 0;
+        for (std::string part; std::getline(parts, part, ',');) {
+            static const char* const kRows[] = {"front ", "middle ", "back "};
+            ASSERT_LT(n, 3) << rows;
+            EXPECT_TRUE(has(part, kRows[n]) && (has(part, " won") || has(part, " lost") || has(part, " tied"))) << rows;
+            ++n;
+        }
+        EXPECT_EQ(n, 3) << rows;
+    }
+    EXPECT_TRUE(has(run.out, "no shots, no special hands") || has(run.out, "host: shot: ") ||
+                has(run.out, "host: special hand "));
+    const std::vector<std::string> coins = valuesAfter(run.out, "host: coins: 20000 before, ");
+    ASSERT_EQ(coins.size(), 1u) << run.out;
+    EXPECT_TRUE(has(coins[0], " after, table fee ")) << coins[0];
+    EXPECT_GT(std::atoi(coins[0].substr(coins[0].rfind(' ') + 1).c_str()), 0) << coins[0];
     EXPECT_FALSE(has(run.out, " engine: [")) << "engine lines on the terminal";
 
     const std::string logged = readFile(dir.path() + "/session.log");
@@ -388,14 +418,14 @@ TEST(Session, TwoCommandsAtOnceKeepToTheirOwnServices) {
         ASSERT_EQ(runs[i].status, 0) << runs[i].out;
         const std::string logged = readFile(logs[i]);
         // Each server saw its own client only, and dealt it what its trail shows.
-        EXPECT_EQ(allOf(logged, "server: demo_server: user ([0-9]+) \\(Tester\\) logged in").size(), 1u) << logged;
-        const std::vector<std::string> shown = allOf(runs[i].out, "host: cards dealt: ([^\n]+)");
-        const std::vector<std::string> dealt = allOf(logged, "server: demo_server: table [0-9]+: dealt Tester ([^\n]+)");
+        EXPECT_EQ(serverLogins(logged).size(), 1u) << logged;
+        const std::vector<std::string> shown = valuesAfter(runs[i].out, "host: cards dealt: ");
+        const std::vector<std::string> dealt = valuesAfter(logged, ": dealt Tester ");
         ASSERT_EQ(shown.size(), 1u);
         ASSERT_EQ(dealt.size(), 1u);
         EXPECT_EQ(cardSet(shown[0]), cardSet(dealt[0]));
         deals[i] = shown[0];
-        const std::vector<std::string> ports = allOf(runs[i].out, "session: web services on 127.0.0.1:([0-9]+)");
+        const std::vector<std::string> ports = valuesAfter(runs[i].out, "session: web services on 127.0.0.1:");
         ASSERT_EQ(ports.size(), 1u);
         webPorts[i] = ports[0];
         expectNothingLeft(runs[i]);
@@ -414,14 +444,15 @@ TEST(Session, FourClientsPlayAgainstTheSameServices) {
     for (int i = 1; i <= 4; ++i) {
         const std::string n = std::to_string(i);
         EXPECT_TRUE(has(run.out, "session: client " + n + " (user 1000" + n + ") complete")) << run.out;
-        const std::vector<std::string> at = allOf(run.out, "host " + n + ": hand 1 starts: you are seat [0-3] at table ([0-9]+)");
+        const std::vector<std::string> at = valuesAfter(run.out, "host " + n + ": hand 1 starts: you are seat ");
         ASSERT_EQ(at.size(), 1u) << run.out;
-        tables.insert(at[0]);
+        ASSERT_TRUE(has(at[0], " at table ")) << at[0];
+        tables.insert(word(at[0].substr(at[0].find(" at table ") + 10)));
         EXPECT_TRUE(has(run.out, "host " + n + ": coins: ")) << run.out;
     }
     EXPECT_EQ(tables.size(), 4u) << "each player beside three robots at a table of his own";
     const std::string logged = readFile(logFile);
-    std::vector<std::string> users = allOf(logged, "server: demo_server: user ([0-9]+) \\(Tester\\) logged in");
+    std::vector<std::string> users = serverLogins(logged);
     EXPECT_EQ(std::set<std::string>(users.begin(), users.end()),
               (std::set<std::string>{"10001", "10002", "10003", "10004"}));
     EXPECT_TRUE(has(run.out, "session: session complete"));
@@ -463,9 +494,8 @@ TEST(Session, KilledCommandTakesItsServicesAlong) {
 TEST(Session, KilledClientIsReportedWithItsSignal) {
     SessionRun run = runSession({"--speed", "1", "--hands", "3"}, 60,
                                 onceWhen("host: scene: table", [](pid_t, const std::string& out) {
-                                    std::smatch m;
-                                    if (std::regex_search(out, m, std::regex("client 1 started \\(pid ([0-9]+)")))
-                                        kill(std::atoi(m[1].str().c_str()), SIGKILL);
+                                    const std::vector<std::string> pid = valuesAfter(out, "client 1 started (pid ");
+                                    if (!pid.empty()) kill(std::atoi(pid[0].c_str()), SIGKILL);
                                 }));
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_TRUE(has(run.out, "FAILED: client 1 (user 10001) was killed by signal SIGKILL")) << run.out;
@@ -537,7 +567,7 @@ TEST(Session, CommandLineIsCheckedBeforeAnythingStarts) {
         EXPECT_EQ(run.status, 2) << run.out;
         EXPECT_TRUE(has(run.out, "run-session: ")) << run.out;
         EXPECT_TRUE(has(run.out, "tools/run-session.sh [--seed N]")) << "no usage: " << run.out;
-        EXPECT_FALSE(std::regex_search(run.out, std::regex("(^|\n)session: "))) << "something started: " << run.out;
+        EXPECT_FALSE(startsALine(run.out, "session: ")) << "something started: " << run.out;
     }
 
     // The default time bound grows with the hands and falls with the speed.
