@@ -97,12 +97,13 @@ protected:
         return l ? l->getString() : "<none>";
     }
     // The picture a sprite shows, from the resource root ("" without one).
-    static std::string picture(eng::Node* n) {
+    std::string picture(eng::Node* n) const {
         auto* s = dynamic_cast<eng::Sprite*>(n);
         if (!s || !s->getTexture()) return "";
         const std::string& path = s->getTexture()->getPath();
-        const std::string root = QC_RES_DIR;
-        return path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : path;
+        for (const std::string& root : {std::string(QC_RES_DIR), package})
+            if (!root.empty() && path.compare(0, root.size(), root) == 0) return path.substr(root.size());
+        return path;
     }
 
     gspeer::GsPeer gs;

@@ -27,14 +27,13 @@ std::string goods(int n, std::vector<int> hidden = {}, const std::string& extra 
 
 class ShopTest : public SideTest {
 protected:
-    // The package's files, with these layouts in place of the shop's own.
+    // The package's files, with these layouts in place of the shop's own
+    // (the hall folder copied, not linked, so the sources stay as they are).
     void layouts(const std::string& shop, const std::string& item = "") {
-        const std::string res = writable + "res/";
-        std::string cmd = "mkdir -p '" + res + "' && cp -r '" QC_RES_DIR "'. '" + res + "'";
+        std::string cmd = "rm '" + package + "Hall' && cp -r '" QC_RES_DIR "Hall' '" + package + "Hall'";
         ASSERT_EQ(system(cmd.c_str()), 0);
-        if (!shop.empty()) std::ofstream(res + "Hall/ccb/Shop.ccbi") << shop;
-        if (!item.empty()) std::ofstream(res + "Hall/ccb/ShopItem.ccbi") << item;
-        eng::FileUtils::getInstance()->setResourceRoot(res);
+        if (!shop.empty()) std::ofstream(package + "Hall/ccb/Shop.ccbi") << shop;
+        if (!item.empty()) std::ofstream(package + "Hall/ccb/ShopItem.ccbi") << item;
     }
     void enter(const std::string& goodsXml) {
         loggedIn(goodsXml);
