@@ -13,6 +13,7 @@
 
 #include "tests/peers/GsPeer.h"
 #include "tests/peers/demo/DemoHall.h"
+#include "tests/peers/demo/DemoMail.h"
 #include "tests/peers/demo/DemoOptions.h"
 #include "tests/peers/demo/DemoTable.h"
 
@@ -58,6 +59,7 @@ private:
         Player player;
         DemoTable* table = nullptr;
         bool greeted = false;  // the hall's notice and toast were sent
+        DemoMailbox mail;
     };
 
     void step(int timeoutMs);
