@@ -59,7 +59,8 @@ data="$root/tests/peers/demo-data"
 usage() { sed -n '2,/^set/{/^#/p}' "$0" | sed 's/^# \{0,1\}//'; }
 bad() {
   echo "run-session: $*" >&2
-  usage >&2
+  usage | sed -n '/^  tools\/run-session.sh/,/^$/p' >&2
+  echo "(--help says what each flag does)" >&2
   exit 2
 }
 abspath() { case $1 in /*) printf '%s' "$1" ;; *) printf '%s/%s' "$caller" "$1" ;; esac; }
