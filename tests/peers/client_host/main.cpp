@@ -59,7 +59,7 @@ void onSignal(int sig) { g_signal = sig; }
 
 // The manager's UI events the host follows.
 struct Events : IGameEvent {
-    bool configReady = false, configFailed = false, lost = false, loginHeard = false, userInfo = false, kicked = false;
+    bool configReady = false, configFailed = false, lost = false, loginHeard = false, userInfo = false;
     int loginResult = 0;
     void onGameEvent(int, int eventId, void* data) override {
         intptr_t word = reinterpret_cast<intptr_t>(data);
@@ -76,7 +76,6 @@ struct Events : IGameEvent {
         case EVENT_ENTER_TABLE: trail("event 106: table entered"); break;
         case EVENT_USER_INFO: userInfo = true; break;
         case EVENT_KICKED:
-            kicked = true;
             trail("event 122: kicked: " + (data ? static_cast<KickedMsg*>(data)->text : std::string()));
             break;
         case EVENT_NET_CLOSE:
