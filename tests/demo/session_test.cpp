@@ -197,7 +197,8 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "event 102: login result 0", "host: scene: LoginLayer", "login screen: nickname Tester, coins 20000",
         "host: ticker: Welcome to the demo hall", "host: toast: Your daily bonus is waiting", "quick start tapped",
         "event 106: table entered", "host: scene: HostTable", "table snapshot", "hand 1 starts",
-        "cards dealt:", "rows submitted:", "finished arranging", "result: seat 0", "leaving the table",
+        "cards dealt:", "rows submitted:", "finished arranging", "comparison ended:", "result line 0: Tester (own), 8 cards",
+        "result panel counts down at 9 s; next tapped", "result panel closed", "leaving the table",
         "host: scene: TableLayer", "host: session complete", "session: session complete"};
     expectInOrder(run.out, milestones);
     std::ifstream in(logFile);
