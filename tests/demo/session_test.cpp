@@ -209,6 +209,18 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
     expectNothingLeft(run);
 }
 
+// Two hands: the server's pause after a result outlasts the host's
+// comparison and result panel, so each hand ends on its panel.
+TEST(Session, ClientHostPlaysTwoHandsEachWithItsPanel) {
+    SessionRun run = runSession({"--seed", "5", "--hands", "2", "--bound", "90"}, 100);
+    ASSERT_EQ(run.status, 0) << run.out;
+    expectInOrder(run.out, {"host: hand 1 starts", "host: comparison ended:", "host: result line 0: Tester (own)",
+                            "next tapped", "host: result panel closed", "host: hand 2 starts",
+                            "host: comparison ended:", "host: result line 0: Tester (own)", "next tapped",
+                            "host: result panel closed", "host: leaving the table", "host: session complete"});
+    expectNothingLeft(run);
+}
+
 TEST(Session, ServerClosingMidHandEndsTheHostWithEvent108) {
     std::string logFile = std::string("/tmp/demo_drop_") + std::to_string(getpid()) + ".log";
     SessionRun run = runSession({"--drop-in-hand", "1", "--bound", "60", "--log", logFile});
