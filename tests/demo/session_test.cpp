@@ -357,9 +357,11 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "host: ticker: Welcome to the demo hall", "host: toast: Your daily bonus is waiting", "quick start tapped",
         "event 106: table entered", "host: scene: table (HostTable)", "table snapshot",
         "hand 1 starts: you are seat 0 at table ", "cards dealt:", "rows submitted:", "finished arranging",
-        "your rows against seat 1 (", "your rows against seat 2 (", "your rows against seat 3 (",
-        "result: seat 0 total", "host: coins: 20000 before, ", "leaving the table", "host: scene: hall (",
-        "host: session complete", "session: client 1 (user 10001) complete", "session: session complete"};
+        "comparison ended:", "your rows against seat 1 (", "your rows against seat 2 (", "your rows against seat 3 (",
+        "result: seat 0 total", "host: coins: 20000 before, ", "result line 0: Tester (own), 8 cards",
+        "result panel counts down at 9 s; next tapped", "result panel closed", "leaving the table",
+        "host: scene: hall (", "host: session complete", "session: client 1 (user 10001) complete",
+        "session: session complete"};
     expectInOrder(run.out, milestones);
     // Each row's outcome against each seat, the shots and specials, the coins.
     for (const std::string& rows : valuesAfter(run.out, "host: your rows against seat ")) {
@@ -388,6 +390,18 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
     EXPECT_TRUE(has(logged, "host engine: [I] ")) << "the engine's lines are not in the log";
     // The activity list comes from this run's web services, not a fixed port.
     EXPECT_TRUE(has(logged, "web: /active?")) << logged;
+    expectNothingLeft(run);
+}
+
+// Two hands: the server's pause after a result outlasts the host's
+// comparison and result panel, so each hand ends on its panel.
+TEST(Session, ClientHostPlaysTwoHandsEachWithItsPanel) {
+    SessionRun run = runSession({"--seed", "5", "--hands", "2", "--bound", "90"}, 100);
+    ASSERT_EQ(run.status, 0) << run.out;
+    expectInOrder(run.out, {"host: hand 1 starts", "host: comparison ended:", "host: result line 0: Tester (own)",
+                            "next tapped", "host: result panel closed", "host: hand 2 starts",
+                            "host: comparison ended:", "host: result line 0: Tester (own)", "next tapped",
+                            "host: result panel closed", "host: leaving the table", "host: session complete"});
     expectNothingLeft(run);
 }
 

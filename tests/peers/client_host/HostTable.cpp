@@ -1,16 +1,22 @@
 #include "tests/peers/client_host/HostTable.h"
 
-#include <chrono>
-
 #include "Classes/CGameLogic.h"
 #include "Classes/CPokerLogic.h"
 #include "Trandeck.pb.h"
 #include "core/app/Game.h"
 #include "core/app/ResFolders.h"
 #include "core/manager/ITable.h"
+#include "Classes/GameLayer/CompairLayer.h"
 #include "Classes/GameLayer/DN_clock.h"
+#include "Classes/GameLayer/GameOverItemLayer.h"
+#include "Classes/GameLayer/GameOverLayer.h"
 #include "Classes/GameLayer/QLHoldPokerLayer.h"
 #include "Classes/GameLayer/QLPoker.h"
+#include "engine/Label.h"
+#include "engine/MenuItem.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Sprite.h"
+#include "engine/Testing.h"
 #include "core/config/GameConfig.h"
 #include "tests/peers/client_host/HostTrail.h"
 #include "tests/peers/demo/DemoRules.h"
@@ -19,14 +25,8 @@ std::function<void(const std::string&)> HostTable::s_trail;
 int HostTable::s_hands = 1;
 int HostTable::s_handsDone = 0;
 HostTable::HandCoins HostTable::s_coins;
-std::string HostTable::s_failure;
 
 namespace {
-
-int64_t steadyMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 std::string rowsText(const std::vector<int>& eight) {
     return "[" + demo::cardsText({eight.begin(), eight.begin() + 2}) + "] [" +
@@ -105,41 +105,94 @@ void HostTable::onSaveNotiCutPocker(Trandeck::Ans_SeatCutPoker patterns) {
     s_trail("rows submitted: " + rowsText(rows));
 }
 
-void HostTable::onUserCutOver(int seat, int) { s_trail("seat " + std::to_string(seat) + " finished arranging"); }
+namespace {
 
-void HostTable::showResult(const std::string& result) {
-    GameLayer::showResult(result);
-    setShowingResult(false);
-    Trandeck::Ans_Result r;
-    if (!r.ParseFromString(result)) {
-        s_failure = "the hand's result does not parse";
-        s_trail(s_failure);
+// The signed number a result node shows, read back from its pictures.
+std::string shownNumber(eng::Node* node) {
+    if (!node || node->getChildren().empty()) return "none";
+    std::string text;
+    for (eng::Node* n : node->getChildren().front()->getChildren()) {
+        auto* sprite = dynamic_cast<eng::Sprite*>(n);
+        std::string file = sprite ? sprite->getPictureFile() : "";
+        size_t us = file.rfind('_'), dot = file.rfind('.');
+        if (us == std::string::npos || dot == std::string::npos || dot < us) continue;
+        int d = std::atoi(file.substr(us + 1, dot - us - 1).c_str());
+        text += d == 10 ? "+" : d == 11 ? "-" : std::to_string(d);
+    }
+    return text;
+}
+
+}  // namespace
+
+void HostTable::onUserCutOver(int seat, int type) {
+    GameLayer::onUserCutOver(seat, type);
+    if (type < 0) s_trail("seat " + std::to_string(seat) + " finished arranging");
+}
+
+void HostTable::onCompairendCallBack(eng::Node* sender) {
+    int shots = 0;
+    const Trandeck::Ans_Result* r = m_pPockerLayer ? &m_pPockerLayer->getResult() : nullptr;
+    if (r)
+        for (const auto& s : r->shoot()) shots += s.shoot_size();
+    if (r)
+        s_trail("comparison ended: " + std::to_string(r->poker_size()) + " rows, " + std::to_string(shots) +
+                " shots, shoot-all seat " + std::to_string(r->shootallseatid().seatid()) + ", " +
+                std::to_string(r->speciainfo_size()) + " special hands");
+    if (r) handResultTrail(*r);
+    GameLayer::onCompairendCallBack(sender);
+    if (!m_Overlayer || !m_Overlayer->isVisible()) {
+        s_trail("no result panel (watching)");
+        handEnded();
         return;
     }
+    for (int i = 0; i < 4; ++i) {
+        GameOverItemLayer* line = m_GameOverLayer ? m_GameOverLayer->getItem(i) : nullptr;
+        if (!line || !line->isVisible()) continue;
+        std::string nick = line->m_pNickname ? line->m_pNickname->getString() : "?";
+        s_trail("result line " + std::to_string(i) + ": " + nick + (line->m_selfBg->isVisible() ? " (own)" : "") +
+                ", " + std::to_string(line->getCards().size()) + " cards, rows " + shownNumber(line->m_pNode0) +
+                ", extra " + shownNumber(line->m_pNode1) + ", total " + shownNumber(line->m_pNode2) +
+                (line->m_pSpePockerBg->isVisible() ? ", special hand" : ""));
+    }
+    // The player looks at the panel for a second, then taps next.
+    scheduleOnce(schedule_selector(HostTable::tapNext), 1.5f);
+}
+
+// The hand as the player saw it: the own rows against each seat, shots and
+// specials, then the coins. By the comparison's end the coins the server
+// sent after the result are in.
+void HostTable::handResultTrail(const Trandeck::Ans_Result& result) {
     CGameLogic* logic = g_game.getGameLogic();
-    for (const std::string& line : hosttrail::resultLines(r, logic ? logic->getMySeatid() : -1, [logic](int seat) {
+    for (const std::string& line : hosttrail::resultLines(result, logic ? logic->getMySeatid() : -1, [logic](int seat) {
              return logic ? logic->getPlayerBySeatId(seat).nickName : std::string();
          }))
         s_trail(line);
-    ++s_handsDone;
-    s_coins.waiting = true;
-    s_coins.atResult = logic ? logic->getMePlayerInfo().coin : 0;
-    s_coins.waitUntilMs = steadyMs() + 1000;
+    s_trail(hosttrail::coinsLine(s_coins.before, logic ? logic->getMePlayerInfo().coin : 0, s_coins.fee));
 }
 
-void HostTable::frame() {
-    if (!s_coins.waiting) return;
-    CGameLogic* logic = g_game.getGameLogic();
-    if (!logic) return;
-    // The server's coins come with the player's update after the result (the
-    // scene took the fee off at the start); when they came with the result
-    // itself, or nothing changed, the coins shown a second later.
-    const int now = logic->getMePlayerInfo().coin;
-    if (now == s_coins.atResult && steadyMs() < s_coins.waitUntilMs) return;
-    s_coins.waiting = false;
-    s_trail(hosttrail::coinsLine(s_coins.before, now, s_coins.fee));
-    if (s_handsDone >= s_hands) {
-        if (logic->getTable()) logic->getTable()->reqLeaveTable();
+void HostTable::tapNext(float) {
+    std::string shown = m_GameOverLayer && m_GameOverLayer->m_pTime ? m_GameOverLayer->m_pTime->getString() : "?";
+    eng::MenuItem* next = eng::testing::findMenuItemByHandler(m_GameOverLayer, "onNextClick");
+    s_trail("result panel counts down at " + shown + " s; next tapped");
+    eng::testing::TapResult tapped = eng::testing::tapNode(next);
+    if (tapped) return;
+    s_trail("next not tapped: " + tapped.error());
+    onNextCallBack(this);
+}
+
+void HostTable::onNextCallBack(eng::Ref* sender) {
+    bool shown = m_Overlayer && m_Overlayer->isVisible();
+    GameLayer::onNextCallBack(sender);
+    if (shown) {
+        s_trail("result panel closed");
+        handEnded();
+    }
+}
+
+void HostTable::handEnded() {
+    if (++s_handsDone >= s_hands) {
+        CGameLogic* logic = g_game.getGameLogic();
+        if (logic && logic->getTable()) logic->getTable()->reqLeaveTable();
         s_trail("leaving the table");
     }
 }

@@ -8,7 +8,7 @@
 // HostOutput.h); the exit status says how it ended:
 //   0 the session completed      2 bad arguments, or the JVM or engine did not start
 //   3 the connection was lost    4 the configuration failed
-//   5 the login or quick start failed, or a failure at the table
+//   5 the login or quick start failed
 //   6 the log file cannot be written    7 the time bound passed
 //   128+N ended by signal N (INT, TERM, HUP)
 #include <signal.h>
@@ -245,7 +245,6 @@ int main(int argc, char** argv) {
     while (std::chrono::steady_clock::now() < deadline) {
         eng::testing::frame(1.f / 60.f);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        HostTable::frame();
         std::string now = shownName();
         if (now != shown && !now.empty()) {
             shown = now;
@@ -257,7 +256,6 @@ int main(int argc, char** argv) {
         if (!logFailure.empty()) return fail(6, logFailure);
         if (events.lost) return fail(3, "the connection to the game server is lost");
         if (events.configFailed) return fail(4, "the configuration failed");
-        if (!HostTable::failure().empty()) return fail(5, HostTable::failure());
         switch (step) {
         case kInit:
             if (shown == "InitLayer") {
