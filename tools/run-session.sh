@@ -25,8 +25,9 @@
 #                     each its own user (10001, 10002, ...) and settings
 #                     folder, 1 to 16 (default 1)
 #   --bound SECONDS   each client's time bound, 1 to 1000000 (default
-#                     60 + 60 x hands / speed, rounded up: 75 s with the
-#                     other defaults)
+#                     60 + hands x the larger of 60 / speed and 10,
+#                     rounded up: 75 s with the other defaults; the result
+#                     panel takes some seconds a hand at any speed)
 #   --verbose         the engine's own lines also on the terminal
 #   --server-only     the scripted client plays the server side instead of
 #                     the client host
@@ -112,7 +113,7 @@ whole --drop-in-hand "$drop_in_hand" 0 1000
 if [ -n "$bound" ]; then
   whole --bound "$bound" 1 1000000
 else
-  bound=$(awk -v h="$hands" -v s="$speed" 'BEGIN { b = 60 + 60 * h / s; printf "%d", b == int(b) ? b : int(b) + 1 }')
+  bound=$(awk -v h="$hands" -v s="$speed" 'BEGIN { p = 60 / s; if (p < 10) p = 10; b = 60 + h * p; printf "%d", b == int(b) ? b : int(b) + 1 }')
 fi
 if [ -n "$jobs" ]; then whole --jobs "$jobs" 1 1024; else jobs=$(nproc 2>/dev/null || echo 2); fi
 for f in recommond.json active.json modify.json config/1_V1.xml; do

@@ -588,7 +588,8 @@ TEST(Session, CommandLineIsCheckedBeforeAnythingStarts) {
     struct Bound {
         std::vector<std::string> args;
         const char* bound;
-    } bounds[] = {{{}, "time bound 75 s"}, {{"--hands", "4"}, "time bound 120 s"}, {{"--speed", "50"}, "time bound 62 s"},
+    } bounds[] = {{{}, "time bound 75 s"}, {{"--hands", "4"}, "time bound 120 s"}, {{"--speed", "50"}, "time bound 70 s"},
+                  {{"--speed", "5", "--hands", "3"}, "time bound 96 s"},
                   {{"--bound", "9"}, "time bound 9 s"}};
     for (const Bound& b : bounds) {
         std::vector<std::string> args = {"--no-build", "--build-dir", "/nonexistent-folder"};
