@@ -195,10 +195,14 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "demo game server on 127.0.0.1:", "web services on 127.0.0.1:", "starting the client host",
         "host: scene: InitLayer", "event 208: configuration ready", "platform login of user",
         "event 102: login result 0", "host: scene: LoginLayer", "login screen: nickname Tester, coins 20000",
-        "host: ticker: Welcome to the demo hall", "host: toast: Your daily bonus is waiting", "quick start tapped",
-        "event 106: table entered", "host: scene: HostTable", "table snapshot", "hand 1 starts",
-        "cards dealt:", "rows submitted:", "finished arranging", "result: seat 0", "leaving the table",
-        "host: scene: TableLayer", "host: session complete", "session: session complete"};
+        "host: ticker: Welcome to the demo hall", "host: toast: Your daily bonus is waiting", "host: hall tapped",
+        "host: scene: TableLayer", "host: hall: nickname Tester, coins 20000, online", "play type 1 tapped",
+        "host: scene list: scene 11 Classic novice: 10 coins a point, 100~20000, fares 3; scene 12",
+        "next fare in 01:0", "host: scene 11 tapped", "event 106: table entered", "host: scene: HostTable",
+        "table snapshot", "hand 1 starts", "cards dealt:", "rows submitted:", "finished arranging", "result: seat 0",
+        "leaving the table", "host: scene: TableLayer", "host: hall: nickname Tester",
+        "host: options: shake on, power saving off, auto on, music 0.50, effects 0.50",
+        "host: options closed by a tap outside", "host: session complete", "session: session complete"};
     expectInOrder(run.out, milestones);
     std::ifstream in(logFile);
     std::stringstream logged;
