@@ -9,12 +9,19 @@
 #include "engine/TouchDispatcher.h"
 
 struct TilePress {
+    static bool shown(const eng::Node* n) {
+        for (; n; n = n->getParent())
+            if (!n->isVisible()) return false;
+        return true;
+    }
+
     eng::Rect rect;  // in the tile's space
     eng::Point start;  // window coordinates
     bool pressed = false;
 
     bool began(const eng::Node* tile, eng::Touch* touch) {
-        pressed = rect.containsPoint(tile->convertToNodeSpace(touch->getLocation()));
+        // A tile hidden with its area (the play types under a list) takes no touch.
+        pressed = shown(tile) && rect.containsPoint(tile->convertToNodeSpace(touch->getLocation()));
         if (pressed) start = touch->getLocationInView();
         return pressed;
     }
