@@ -69,7 +69,7 @@ TEST_F(HallMainTest, OnePlayTypeShowsTheDefaultListAtTopLevel) {
 TEST_F(HallMainTest, APlayTypeTileOpensItsSceneListAndTheBackKeyClosesIt) {
     TableLayer* h = enter(scenes("1:11,1:12,2:21"));
     ASSERT_NE(h, nullptr);
-    ASSERT_TRUE(et::tapNode(playTypeTiles(h)[0]->getPicture()));
+    ASSERT_TRUE(et::tapNodeHandledBy(playTypeTiles(h)[0]->getPicture(), playTypeTiles(h)[0]));
     EXPECT_FALSE(h->isTopLevel());
     ASSERT_NE(h->getListView(), nullptr);
     EXPECT_EQ(h->getListView()->getTouchPriority(), TableLayer::kListPriority);
@@ -99,7 +99,7 @@ TEST_F(HallMainTest, OneRegionStartsAtOnceAndNoneShowsAnEmptyList) {
     TableLayer* h = enter(scenes("1:11,1:12,2:21"));
     ASSERT_NE(h, nullptr);
     et::LogCapture log;
-    ASSERT_TRUE(et::tapNode(playTypeTiles(h)[1]->getPicture()));
+    ASSERT_TRUE(et::tapNodeHandledBy(playTypeTiles(h)[1]->getPicture(), playTypeTiles(h)[1]));
     EXPECT_EQ(log.count("startGame enter scene:21"), 1u);
     EXPECT_TRUE(h->isTopLevel());
     EXPECT_EQ(h->getListView(), nullptr);
@@ -141,7 +141,7 @@ TEST_F(HallMainTest, ATableListReplacesTheListBeforeIt) {
     EXPECT_EQ(h->getTableTiles().at(22)->getSceneId(), 22);
     et::LogCapture log;
     et::frame();
-    et::TapResult tapped = et::tapNode(h->getTableTiles().at(22)->getPicture());
+    et::TapResult tapped = et::tapNodeHandledBy(h->getTableTiles().at(22)->getPicture(), h->getTableTiles().at(22));
     ASSERT_TRUE(tapped) << tapped.error();
     EXPECT_EQ(log.count("startGame enter scene:22"), 1u);
 }

@@ -93,7 +93,7 @@ et::TapResult tapPlayType(TableLayer* hall, int type) {
     if (!area) return et::TapResult::fail("no play-type area");
     for (eng::Node* n : area->getChildren())
         if (auto* tile = dynamic_cast<RegionItem*>(n))
-            if (tile->getPlayType() == type) return et::tapNode(tile->getPicture());
+            if (tile->getPlayType() == type) return et::tapNodeHandledBy(tile->getPicture(), tile);
     return et::TapResult::fail("no tile of play type " + std::to_string(type));
 }
 
