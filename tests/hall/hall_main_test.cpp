@@ -9,6 +9,7 @@
 #include "core/config/GameInfoSave.h"
 #include "engine/Clock.h"
 #include "engine/Sprite.h"
+#include "lobbylayer/common/AliveLabels.h"
 #include "lobbylayer/common/MsgHistoryLayer.h"
 #include "lobbylayer/gameset/OptionLayer.h"
 #include "lobbylayer/region/RegionItem.h"
@@ -299,6 +300,51 @@ TEST_F(HallMainTest, NavigationButtonsSwitchScenesOrOpenPages) {
     EXPECT_EQ(shown(), "TableLayer") << "scene 3 has no screen yet: refused";
     ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(h, "onHelpClick")));
     EXPECT_FALSE(plat->with("action 2 http://127.0.0.1:1/help").empty()) << ::testing::PrintToString(plat->log);
+}
+
+TEST_F(HallMainTest, TheOnlineCountRollsTheSumOfTheScenesPlayers) {
+    ScenePlayerNum counts;
+    counts.senceIds = {11, 21};
+    counts.nums = {1200, 34};
+    mgr().onScenePlayerNum(0, counts);
+    TableLayer* h = enter(scenes("1:11,2:21"));
+    ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(et::advance(2.1f, 0.1f));
+    eng::Node* holder = et::findByMemberName(h, "m_pRegionCount");
+    ASSERT_EQ(holder->getChildrenCount(), 1u);
+    auto* alive = dynamic_cast<AliveLabels*>(holder->getChildren()[0]);
+    ASSERT_NE(alive, nullptr) << "the layout has the counter's background";
+    std::string shown;
+    for (int i = AliveLabels::kDigits - 1; i >= 0; --i) shown += std::to_string(alive->labelAt(i)->getNumber());
+    EXPECT_EQ(shown, "0001234");
+    EXPECT_FLOAT_EQ(alive->getViewSize().width, 0.1354f * 960);
+}
+
+TEST_F(HallMainTest, TheRegionLayerDragPagesBetweenZeroAndMinusOne) {
+    TableLayer* h = enter(scenes("1:11,2:21"));
+    ASSERT_NE(h, nullptr);
+    eng::Node* region = et::findByMemberName(h, "m_pRegionLayer");
+    const float page = 960 / 3.f;
+    struct Step {
+        float dx, dy;
+        int page;
+    } steps[] = {{-page - 10, 0, -1}, {-page - 10, 0, -1}, {page * 2 + 10, 0, 0}, {-page + 10, 40, 0}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.dx);
+        const eng::Point from(480, 300), to(480 + s.dx, 300 + s.dy);
+        const float y0 = region->getPosition().y;
+        et::touchDown(from);
+        et::touchMove(to);
+        EXPECT_FLOAT_EQ(region->getPosition().y, y0 + s.dy) << "it follows the finger's vertical move";
+        et::touchUp(to);
+        ASSERT_TRUE(et::advance(0.4f, 0.1f));
+        EXPECT_EQ(h->getPageIndex(), s.page);
+        EXPECT_FLOAT_EQ(region->getPosition().y, s.page * page);
+    }
+    // Outside the drag area nothing moves.
+    et::drag(eng::Point(900, 150), eng::Point(400, 190));
+    ASSERT_TRUE(et::advance(0.4f, 0.1f));
+    EXPECT_FLOAT_EQ(region->getPosition().y, 0);
 }
 
 }  // namespace
