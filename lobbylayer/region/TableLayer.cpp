@@ -409,7 +409,9 @@ void TableLayer::initTableList(int type) {
         sizes.push_back(tile->getContentSize());
         m_tableTiles.emplace(config->scenetype, tile);
     }
-    // The list shown before goes, as for a scene list: two views would overlap.
+    // The list shown before goes, as for a scene list (two views would
+    // overlap), and with it the scene tiles it held.
+    m_sceneTiles.clear();
     removeListView();
     showList(tiles, sizes);
     scheduleOnce(schedule_selector(TableLayer::onSenceFare), 0.5f);
@@ -517,7 +519,7 @@ void TableLayer::onReturnClick(eng::Ref*) {
     if (m_pPlayTypeLayer) m_pPlayTypeLayer->setVisible(true);
     m_tableTiles.clear();
     if (m_pAutoPlayType) m_pAutoPlayType->setVisible(true);
-    m_sceneTiles.clear();
+    m_sceneTiles.clear();  // they go with the list view
     removeListView();
     m_topLevel = true;
 }

@@ -138,6 +138,14 @@ TEST_F(HallMainTest, ATableListReplacesTheListBeforeIt) {
     h->initTableList(2);
     h->initTableList(2);
     EXPECT_EQ(listViews(h), 1);
+    EXPECT_TRUE(h->getSceneTiles().empty()) << "gone with the scene list";
+    std::vector<SceneRemainFare> fares(2);
+    fares[0].sceneId = 11;
+    fares[1].sceneId = 22;
+    fares[1].remain = 4;
+    mgr().fireEvent(0, 126, &fares);
+    ASSERT_TRUE(et::advance(0.6f, 0.1f));
+    EXPECT_EQ(h->getTableTiles().at(22)->getFareLabel()->getString(), "4");
     ASSERT_EQ(h->getTableTiles().size(), 2u);
     EXPECT_EQ(h->getTableTiles().at(22)->getSceneId(), 22);
     et::LogCapture log;
