@@ -4,8 +4,8 @@
 // platform login itself; the host answers that login (the Java stand-in's
 // account), taps the hall on the login screen, a play type and a scene in the
 // hall (HostHall) and presses for the player in the table scene (HostTable);
-// back in the hall it looks at the options. A trail line for each step on standard
-// output; the exit status says how it ended.
+// back in the hall it looks at the options. A trail line for each step on
+// standard output; the exit status says how it ended.
 //   client_host --res DIR [--hands N] [--timeout S] [--user N]
 #include <stdlib.h>
 #include <unistd.h>
@@ -32,9 +32,9 @@
 #include "engine/Testing.h"
 #include "engine/TestingRes.h"
 #include "lobbylayer/common/BaseLayer.h"
+#include "lobbylayer/region/TableLayer.h"
 #include "platform/java/JavaPlatform.h"
 #include "platform/java/JvmHost.h"
-#include "lobbylayer/region/TableLayer.h"
 #include "tests/peers/client_host/HostHall.h"
 #include "tests/peers/client_host/HostTable.h"
 
