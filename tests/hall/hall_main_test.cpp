@@ -298,16 +298,14 @@ TEST_F(HallMainTest, OnlyTheListedMatchErrorsToast) {
     EXPECT_EQ(plat->toasts(), std::vector<std::string>({g_pLangUtil->getStr("MODEL_NOTOPEN")}));
 }
 
-TEST_F(HallMainTest, NavigationButtonsSwitchScenesOrOpenPages) {
+TEST_F(HallMainTest, NavigationButtonsOpenPagesOrSwitchScenes) {
     TableLayer* h = enter(scenes("1:11,2:21") +
                           "<webs><web webkey=\"gamehelpurl\" weburl=\"http://127.0.0.1:1/help\"/></webs>");
     ASSERT_NE(h, nullptr);
-    et::LogCapture log;
-    ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(h, "onRankClick")));
-    et::frame();
-    EXPECT_EQ(shown(), "TableLayer") << "scene 3 has no screen yet: refused";
     ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(h, "onHelpClick")));
     EXPECT_FALSE(plat->with("action 2 http://127.0.0.1:1/help").empty()) << ::testing::PrintToString(plat->log);
+    ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(h, "onRankClick")));
+    EXPECT_TRUE(showsScreen("RankListLayer"));
 }
 
 TEST_F(HallMainTest, TheOnlineCountRollsTheSumOfTheScenesPlayers) {
