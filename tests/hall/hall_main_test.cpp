@@ -288,7 +288,8 @@ TEST_F(HallMainTest, OnlyTheListedMatchErrorsToast) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         plat->log.clear();
-        h->showTableErrorCode(c.code);
+        mgr().fireEvent(0, 107, reinterpret_cast<void*>(static_cast<intptr_t>(c.code)));
+        et::frame();
         std::vector<std::string> expected;
         if (c.key) expected.push_back(g_pLangUtil->getStr(c.key));
         EXPECT_EQ(plat->toasts(), expected);

@@ -144,19 +144,25 @@ TEST_F(OfferTest, TheCounterRollsEachDigitToItsNumber) {
     AliveLabels* alive = AliveLabels::create();
     host->addChild(alive);
     et::frame();
+    // The seven digits, left to right, each strip resting on its number.
+    auto shown = [&] {
+        std::string out;
+        for (int i = AliveLabels::kDigits - 1; i >= 0; --i) {
+            ScrollLabel* l = alive->labelAt(i);
+            out += std::to_string(l->getNumber());
+            const float h = l->getStrip()->getChildren()[0]->getContentSize().height;
+            EXPECT_FLOAT_EQ(l->getStrip()->getPosition().y, -h * l->getNumber()) << "position " << i;
+        }
+        return out;
+    };
     alive->setDate({4, 2, 1});
-    ASSERT_TRUE(et::advance(1.f));
-    alive->setDate({5, 2, 1});  // replaces the units' move under way
     ASSERT_TRUE(et::advance(2.1f));
-    std::string shown;
-    for (int i = AliveLabels::kDigits - 1; i >= 0; --i) {
-        ScrollLabel* l = alive->labelAt(i);
-        ASSERT_NE(l, nullptr);
-        shown += std::to_string(l->getNumber());
-        const float h = l->getStrip()->getChildren()[0]->getContentSize().height;
-        EXPECT_FLOAT_EQ(l->getStrip()->getPosition().y, -h * l->getNumber()) << "position " << i;
-    }
-    EXPECT_EQ(shown, "0000125");
+    EXPECT_EQ(shown(), "0000124");
+    alive->setDate({9});
+    ASSERT_TRUE(et::advance(1.f));
+    alive->setDate({5});  // replaces the units' move under way
+    ASSERT_TRUE(et::advance(2.1f));
+    EXPECT_EQ(shown(), "0000125");
     EXPECT_EQ(alive->labelAt(7), nullptr);
     alive->setDate({1, 2, 3, 4, 5, 6, 7, 8});  // the eighth has no digit
     EXPECT_EQ(alive->labelAt(6)->getNumber(), 7);
