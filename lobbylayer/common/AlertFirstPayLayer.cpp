@@ -6,16 +6,7 @@
 #include "core/platform/BaseGamePlat.h"
 #include "engine/Log.h"
 #include "engine/TouchDispatcher.h"
-
-bool insideBox(const eng::Node* node, const eng::Point& world) {
-    if (!node) return false;
-    const eng::Point p = node->getParent() ? node->getParent()->convertToNodeSpace(world) : world;
-    const eng::Size size = node->getContentSize();
-    const eng::Point anchor = node->getAnchorPoint();
-    const eng::Point pos = node->getPosition();
-    const eng::Rect box(pos.x - size.width * anchor.x, pos.y - size.height * anchor.y, size.width, size.height);
-    return box.containsPoint(p);
-}
+#include "lobbylayer/common/TouchBox.h"
 
 bool AlertFirstPayLayer::init() {
     if (!Layer::init()) return false;

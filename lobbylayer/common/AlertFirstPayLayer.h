@@ -49,7 +49,3 @@ private:
 };
 
 ENG_LAYOUT_LOADER(AlertFirstPayLoader, AlertFirstPayLayer);
-
-// True when a touch at world point p lies inside the node's box (position
-// minus size times anchor, the content size) in its parent's space.
-bool insideBox(const eng::Node* node, const eng::Point& world);

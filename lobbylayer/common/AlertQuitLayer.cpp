@@ -8,8 +8,8 @@
 #include "core/ui/SceneControl.h"
 #include "engine/Log.h"
 #include "engine/TouchDispatcher.h"
-#include "lobbylayer/common/AlertFirstPayLayer.h"
 #include "lobbylayer/common/Tips.h"
+#include "lobbylayer/common/TouchBox.h"
 
 bool AlertQuitLayer::init() {
     if (!Layer::init()) return false;

@@ -6,8 +6,8 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/TouchDispatcher.h"
-#include "lobbylayer/common/AlertFirstPayLayer.h"
 #include "lobbylayer/common/Tips.h"
+#include "lobbylayer/common/TouchBox.h"
 
 namespace {
 const char* const kMusicKey = "BGMusicVol";
