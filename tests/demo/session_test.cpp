@@ -199,7 +199,8 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "host: scene: TableLayer", "host: hall: nickname Tester, coins 20000, online", "play type 1 tapped",
         "host: scene list: scene 11 Classic novice: 10 coins a point, 100~20000, fares 3; scene 12",
         "next fare in 01:0", "host: scene 11 tapped", "event 106: table entered", "host: scene: HostTable",
-        "table snapshot", "hand 1 starts", "cards dealt:", "rows submitted:", "finished arranging", "result: seat 0",
+        "table snapshot", "hand 1 starts", "cards dealt:", "rows submitted:", "finished arranging", "comparison ended:",
+        "result line 0: Tester (own), 8 cards", "result panel counts down at 9 s; next tapped", "result panel closed",
         "leaving the table", "host: scene: TableLayer", "host: hall: nickname Tester",
         "host: options: shake on, power saving off, auto on, music 0.50, effects 0.50",
         "host: options closed by a tap outside", "host: session complete", "session: session complete"};
@@ -209,6 +210,18 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
     logged << in.rdbuf();
     std::remove(logFile.c_str());
     expectInOrder(logged.str(), milestones);
+    expectNothingLeft(run);
+}
+
+// Two hands: the server's pause after a result outlasts the host's
+// comparison and result panel, so each hand ends on its panel.
+TEST(Session, ClientHostPlaysTwoHandsEachWithItsPanel) {
+    SessionRun run = runSession({"--seed", "5", "--hands", "2", "--bound", "90"}, 100);
+    ASSERT_EQ(run.status, 0) << run.out;
+    expectInOrder(run.out, {"host: hand 1 starts", "host: comparison ended:", "host: result line 0: Tester (own)",
+                            "next tapped", "host: result panel closed", "host: hand 2 starts",
+                            "host: comparison ended:", "host: result line 0: Tester (own)", "next tapped",
+                            "host: result panel closed", "host: leaving the table", "host: session complete"});
     expectNothingLeft(run);
 }
 
