@@ -2,13 +2,14 @@
 // engine stepping frames headless at 60 Hz of engine time (as fast as the
 // machine goes). The init screen fetches the configuration and starts the
 // platform login itself; the host answers that login (the Java stand-in's
-// account), taps quick start on the login screen and presses for the player
-// in the table scene (HostTable). A trail line for each step on standard
-// output and in the log file, the engine's lines in the log file (see
-// HostOutput.h); the exit status says how it ended:
+// account), taps the hall on the login screen, a play type and a scene in the
+// hall (HostHall) and presses for the player in the table scene (HostTable);
+// back in the hall it looks at the options. A trail line for each step on
+// standard output and in the log file, the engine's lines in the log file
+// (see HostOutput.h); the exit status says how it ended:
 //   0 the session completed      2 bad arguments, or the JVM or engine did not start
 //   3 the connection was lost    4 the configuration failed
-//   5 the login or quick start failed
+//   5 the login or a screen step failed
 //   6 the log file cannot be written    7 the time bound passed
 //   128+N ended by signal N (INT, TERM, HUP)
 #include <signal.h>
@@ -42,8 +43,10 @@
 #include "engine/Testing.h"
 #include "engine/TestingRes.h"
 #include "lobbylayer/common/BaseLayer.h"
+#include "lobbylayer/region/TableLayer.h"
 #include "platform/java/JavaPlatform.h"
 #include "platform/java/JvmHost.h"
+#include "tests/peers/client_host/HostHall.h"
 #include "tests/peers/client_host/HostOutput.h"
 #include "tests/peers/client_host/HostTable.h"
 #include "tests/peers/client_host/HostTrail.h"
@@ -241,6 +244,7 @@ int main(int argc, char** argv) {
     enum { kInit, kConfig, kLogin, kGreeting, kHall, kTable, kLeaving } step = kInit;
     std::string shown, ticker, toast;
     int greetingFrames = 0;
+    bool hallDone = false, backInHall = false;  // the hall's steps: see HostHall
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSec);
     while (std::chrono::steady_clock::now() < deadline) {
         eng::testing::frame(1.f / 60.f);
@@ -289,22 +293,31 @@ int main(int argc, char** argv) {
             if (ticker.empty() && !(ticker = tickerText()).empty()) trail("ticker: " + ticker);
             if (toast.empty() && !(toast = lastToast()).empty()) trail("toast: " + toast);
             if ((!ticker.empty() && !toast.empty()) || ++greetingFrames > 300) {
-                eng::MenuItem* quick = eng::testing::findMenuItemByHandler(eng::testing::shownScreen(), "OnQuickStart");
-                eng::testing::TapResult tapped = eng::testing::tapNode(quick);
-                trail(tapped ? "quick start tapped" : "quick start not tapped: " + tapped.error());
-                if (!tapped) return fail(5, "quick start could not be tapped");
+                eng::MenuItem* hall = eng::testing::findMenuItemByHandler(eng::testing::shownScreen(), "OnEnterHall");
+                eng::testing::TapResult tapped = eng::testing::tapNode(hall);
+                trail(tapped ? "hall tapped" : "hall not tapped: " + tapped.error());
+                if (!tapped) return fail(5, "the hall could not be tapped");
                 step = kHall;
             }
             break;
         case kHall:
             if (shown == "HostTable") step = kTable;
+            else if (!hallDone && shown == "TableLayer") {
+                int r = hosthall::arrive(eng::testing::shownScreenAs<TableLayer>(), trail);
+                if (r < 0) return fail(5, "a step in the hall failed");
+                hallDone = r == 1;
+            }
             break;
         case kTable:
             if (HostTable::handsDone() >= hands) step = kLeaving;
             break;
         case kLeaving:
-            if (SceneControl::instance()->getCurrentLayer() == 2 && shown != "HostTable") {
-                trail("left the table: back in the hall");
+            if (shown == "TableLayer") {
+                if (!backInHall) trail("left the table: back in the hall");
+                backInHall = true;
+                int r = hosthall::back(eng::testing::shownScreenAs<TableLayer>(), trail);
+                if (r < 0) return fail(5, "a step in the hall failed");
+                if (r == 0) break;
                 trail("session complete");
                 return finish(0);
             }
