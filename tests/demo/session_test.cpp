@@ -364,8 +364,13 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "result line 0: Tester (own), 8 cards", "result panel counts down at 9 s; next tapped", "result panel closed",
         "leaving the table", "host: scene: hall (TableLayer)", "host: hall: nickname Tester",
         "host: options: shake on, power saving off, auto on, music 0.50, effects 0.50",
-        "host: options closed by a tap outside", "host: session complete", "session: client 1 (user 10001) complete",
-        "session: session complete"};
+        "host: options closed by a tap outside", "host: scene: rankings (RankListLayer)",
+        "host: rankings (RankListLayer), coins: medal 1", "host: rankings: own coin rank 17, points rank 42",
+        "host: rankings, level: medal 1", "host: rankings: a claim for another's star: Only",
+        "host: scene: shop (ShopLayer)", "host: shop (ShopLayer): 10,000 coins, 6",
+        "host: shop (ShopLayer): 60,000 coins, 12.5, badge x7",
+        "host: shop: bought one 10,000 coins; the Java side got pay(", "host: back in the hall from the side screens",
+        "host: session complete", "session: client 1 (user 10001) complete", "session: session complete"};
     expectInOrder(run.out, milestones);
     // Each row's outcome against each seat, the shots and specials, the coins.
     for (const std::string& rows : valuesAfter(run.out, "host: your rows against seat ")) {

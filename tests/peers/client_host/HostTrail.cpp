@@ -13,6 +13,10 @@ std::string screenName(int layerId, const std::string& className) {
     case 0: name = "init"; break;
     case 1: name = "login"; break;
     case 2: name = "hall"; break;
+    case 3: name = "rankings"; break;
+    case 5: name = "shop"; break;
+    case 6: name = "mail"; break;
+    case 8: name = "help"; break;
     case Game::kTableScene: name = "table"; break;
     default: name = "scene " + std::to_string(layerId); break;
     }

@@ -48,6 +48,7 @@
 #include "platform/java/JvmHost.h"
 #include "tests/peers/client_host/HostHall.h"
 #include "tests/peers/client_host/HostOutput.h"
+#include "tests/peers/client_host/HostSide.h"
 #include "tests/peers/client_host/HostTable.h"
 #include "tests/peers/client_host/HostTrail.h"
 
@@ -241,7 +242,7 @@ int main(int argc, char** argv) {
     g_game.getGameSDK()->addListener(&events);
     trail("started on a JVM; engine frames at 60 Hz of engine time");
 
-    enum { kInit, kConfig, kLogin, kGreeting, kHall, kTable, kLeaving } step = kInit;
+    enum { kInit, kConfig, kLogin, kGreeting, kHall, kTable, kLeaving, kSide } step = kInit;
     std::string shown, ticker, toast;
     int greetingFrames = 0;
     bool hallDone = false, backInHall = false;  // the hall's steps: see HostHall
@@ -318,10 +319,16 @@ int main(int argc, char** argv) {
                 int r = hosthall::back(eng::testing::shownScreenAs<TableLayer>(), trail);
                 if (r < 0) return fail(5, "a step in the hall failed");
                 if (r == 0) break;
-                trail("session complete");
-                return finish(0);
+                step = kSide;
             }
             break;
+        case kSide: {
+            int r = hostside::visit(trail);
+            if (r < 0) return fail(5, "a step in the side screens failed");
+            if (r == 0) break;
+            trail("session complete");
+            return finish(0);
+        }
         }
     }
     return fail(7, "the session did not end within " + std::to_string(timeoutSec) + " s");
