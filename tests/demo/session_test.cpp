@@ -200,9 +200,15 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "cards dealt:", "rows submitted:", "finished arranging", "result: seat 0", "leaving the table",
         "host: scene: TableLayer", "host: session complete", "session: session complete"};
     expectInOrder(run.out, milestones);
+    // The rows the host placed by its taps are the rows the server took.
+    expectInOrder(run.out, {"host: first suggestion tapped", "host: rows placed: [", "host: rows submitted: ["});
+    size_t at = run.out.find("host: rows placed: ");
+    ASSERT_NE(at, std::string::npos);
+    std::string rows = run.out.substr(at + 19, run.out.find('\n', at) - at - 19);
     std::ifstream in(logFile);
     std::stringstream logged;
     logged << in.rdbuf();
+    EXPECT_NE(logged.str().find("seat 0 submitted: " + rows), std::string::npos) << rows;
     std::remove(logFile.c_str());
     expectInOrder(logged.str(), milestones);
     expectNothingLeft(run);

@@ -207,6 +207,7 @@ int main(int argc, char** argv) {
             if (shown == "HostTable") step = kTable;
             break;
         case kTable:
+            if (auto* table = eng::testing::shownScreenAs<HostTable>()) table->arrangeStep();
             if (HostTable::handsDone() >= hands) step = kLeaving;
             break;
         case kLeaving:
