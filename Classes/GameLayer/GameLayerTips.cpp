@@ -47,7 +47,17 @@ void GameLayer::onPockerTips() {
     for (int type = kRowPair; type <= kRowThreeOfAKind; ++type) {
         auto it = found.find(type);
         if (it == found.end()) continue;
-        for (const pockerType& p : it->second) m_tipPatterns[type - 1].push_back(p);
+        // The rules give a pair once per third card: each pattern once here,
+        // so that the presses walk distinct patterns.
+        std::vector<std::vector<int>>& list = m_tipPatterns[type - 1];
+        std::vector<std::vector<int>> seen;
+        for (const pockerType& p : it->second) {
+            std::vector<int> cards = p, key = p;
+            std::sort(key.begin(), key.end());
+            if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+            seen.push_back(key);
+            list.push_back(cards);
+        }
     }
     for (int card : m_leftCards) m_tipPatterns[0].push_back({card});
     eng::MenuItem* buttons[6] = {m_singleMenuitem,  m_pDuiziMenuitem,       m_pShunziMenuitem,
