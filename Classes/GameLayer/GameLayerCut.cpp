@@ -39,9 +39,6 @@ bool rowOfSlot(int slot, int* row, int* pos) {
 
 }  // namespace
 
-constexpr int GameLayer::kRowCapacity[3];
-constexpr int GameLayer::kRowFirstSlot[3];
-
 PockerItem* GameLayer::getPlacedItem(int slot) const {
     auto it = m_placed.find(slot);
     return it == m_placed.end() ? nullptr : it->second;

@@ -10,11 +10,9 @@
 #include "Classes/GameLayer/PokerGroupItem.h"
 #include "Classes/GameLayer/QLHoldPokerLayer.h"
 #include "core/app/Game.h"
-#include "core/app/ResFolders.h"
 #include "core/config/LangUtil.h"
 #include "core/util/Util.h"
 #include "engine/Label.h"
-#include "engine/LayoutReader.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
 #include "engine/Scale9Sprite.h"
@@ -143,10 +141,7 @@ void GameLayer::onSaveNotiCutPocker(Trandeck::Ans_SeatCutPoker snapshot) {
                 ENG_LOG("suggestion %d holds a card the own hand lacks: not shown", i);
                 continue;
             }
-            eng::NodeLoaderLibrary* lib = eng::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
-            lib->registerNodeLoader("PokerGroupItem", PokerGroupItemLoader::loader());
-            PokerGroupItem* item = eng::LayoutReader::create(lib)->readNodeGraphFromFileAs<PokerGroupItem>(
-                g_strCcb + "PokerGroupItem.ccbi", this);
+            PokerGroupItem* item = PokerGroupItem::readPanel(this);
             if (!item) continue;
             item->setCallBack(this, eng::SEL_CallFuncN(&GameLayer::onPokerGroupSelect));
             item->showPockerType(pattern);
@@ -165,6 +160,9 @@ void GameLayer::onPokerGroupSelect(eng::Node* sender) {
     for (std::vector<int>& row : m_rows) row.clear();
     std::vector<int> cards = item->getPokcerInfo();
     for (size_t i = 0; i < cards.size() && i < 8; ++i) m_rows[i < 2 ? 0 : i < 5 ? 1 : 2].push_back(cards[i]);
+    // A row the pick leaves short can take cards again (full rows close below).
+    for (int row = 0; row < 3; ++row)
+        if (static_cast<int>(m_rows[row].size()) < kRowCapacity[row]) setRowOpen(row, true);
     onShowPockerItem();
     resetTips();
     refreshHand();

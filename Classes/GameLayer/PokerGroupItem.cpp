@@ -1,11 +1,19 @@
 #include "Classes/GameLayer/PokerGroupItem.h"
 
+#include "core/app/ResFolders.h"
 #include "core/config/LangUtil.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/TouchDispatcher.h"
+
+PokerGroupItem* PokerGroupItem::readPanel(eng::Ref* owner) {
+    eng::NodeLoaderLibrary* lib = eng::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+    lib->registerNodeLoader("PokerGroupItem", PokerGroupItemLoader::loader());
+    return eng::LayoutReader::create(lib)->readNodeGraphFromFileAs<PokerGroupItem>(g_strCcb + "PokerGroupItem.ccbi",
+                                                                                    owner);
+}
 
 bool PokerGroupItem::init() {
     if (!eng::Layer::init()) return false;

@@ -24,6 +24,9 @@ class PokerGroupItem : public eng::Layer,
 public:
     ENG_CREATE_FUNC(PokerGroupItem)
     static constexpr int kPriority = -310;
+    // A panel read from "ccb/PokerGroupItem.ccbi" with its own loader, or
+    // null (logged).
+    static PokerGroupItem* readPanel(eng::Ref* owner);
 
     bool init() override;
     bool onAssignMember(eng::Ref* target, const char* memberName, eng::Node* node) override;

@@ -480,11 +480,17 @@ TEST_F(ArrangeTest, ASuggestionWithAForeignCardIsNotShown) {
     EXPECT_TRUE(log.contains("lacks"));
     ASSERT_EQ(groups(), 1);
     EXPECT_EQ(group(0)->getPokcerInfo(), shorter);
+    tapCards({0x4B, 0x8D});
+    tap(table->m_pCut[2]);
+    tapCards({0x29});
+    tap(table->m_pCut[2]);
+    ASSERT_TRUE(table->m_pCleanItem[2]->isVisible());
     pick(0);  // a shorter list fills what it can
     EXPECT_EQ(table->getRow(0).size(), 2u);
     EXPECT_EQ(table->getRow(1).size(), 3u);
     EXPECT_TRUE(table->getRow(2).empty());
     EXPECT_EQ(inHand().size(), 3u);
+    EXPECT_TRUE(table->m_pCut[2]->isVisible()) << "the emptied row takes cards again";
 }
 
 TEST_F(ArrangeTest, APanelNamesItsRowTypes) {
