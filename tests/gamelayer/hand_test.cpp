@@ -215,7 +215,7 @@ TEST_F(TableWidgetTest, RowCardClicksOnlyWhenReleasedNearItsPress) {
     PockerItem* item = PockerItem::create(clicks, 0x2A, "row", eng::SEL_CallFuncN(&ClickSink::onClick), 5);
     item->setPosition(500, 450);
     place(item);
-    ASSERT_TRUE(et::tapNode(item->getPoker()));
+    ASSERT_TRUE(et::tapNodeHandledBy(item->getPoker(), item));
     EXPECT_EQ(clicks->slots, std::vector<int>{5});
     EXPECT_FALSE(item->getPoker()->hasCover());
 
