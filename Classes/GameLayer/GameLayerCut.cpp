@@ -5,6 +5,7 @@
 
 #include "Classes/CGameLogic.h"
 #include "Classes/CPokerLogic.h"
+#include "Classes/GameLayer/CompairLayer.h"
 #include "Classes/GameLayer/PockerItem.h"
 #include "Classes/GameLayer/QLHoldPokerLayer.h"
 #include "Classes/GameLayer/QLOtherHoldPokerManagerLayer.h"
@@ -226,6 +227,7 @@ void GameLayer::onUserCutOver(int seat, int type) {
     CGameLogic* logic = g_game.getGameLogic();
     if (!logic) return;
     int view = logic->SwitchViewSeatId(seat);
+    if (m_pPockerLayer) m_pPockerLayer->setCutPocker(view, type);
     if (view >= 0) m_otherHoldPoker->updateOtherHoldPoker(0, view);
     if (type < 1 || seat != logic->getMySeatid()) return;
     emptyArrangement();
