@@ -195,11 +195,15 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "demo game server on 127.0.0.1:", "web services on 127.0.0.1:", "starting the client host",
         "host: scene: InitLayer", "event 208: configuration ready", "platform login of user",
         "event 102: login result 0", "host: scene: LoginLayer", "login screen: nickname Tester, coins 20000",
-        "host: ticker: Welcome to the demo hall", "host: toast: Your daily bonus is waiting", "quick start tapped",
-        "event 106: table entered", "host: scene: HostTable", "table snapshot", "hand 1 starts",
-        "cards dealt:", "rows submitted:", "finished arranging", "comparison ended:", "result line 0: Tester (own), 8 cards",
-        "result panel counts down at 9 s; next tapped", "result panel closed", "leaving the table",
-        "host: scene: TableLayer", "host: session complete", "session: session complete"};
+        "host: ticker: Welcome to the demo hall", "host: toast: Your daily bonus is waiting", "host: hall tapped",
+        "host: scene: TableLayer", "host: hall: nickname Tester, coins 20000, online", "play type 1 tapped",
+        "host: scene list: scene 11 Classic novice: 10 coins a point, 100~20000, fares 3; scene 12",
+        "next fare in 01:0", "host: scene 11 tapped", "event 106: table entered", "host: scene: HostTable",
+        "table snapshot", "hand 1 starts", "cards dealt:", "rows submitted:", "finished arranging", "comparison ended:",
+        "result line 0: Tester (own), 8 cards", "result panel counts down at 9 s; next tapped", "result panel closed",
+        "leaving the table", "host: scene: TableLayer", "host: hall: nickname Tester",
+        "host: options: shake on, power saving off, auto on, music 0.50, effects 0.50",
+        "host: options closed by a tap outside", "host: session complete", "session: session complete"};
     expectInOrder(run.out, milestones);
     // The rows the host placed by its taps are the rows the server took.
     expectInOrder(run.out, {"host: first suggestion tapped", "host: rows placed: [", "host: rows submitted: ["});

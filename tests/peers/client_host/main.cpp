@@ -2,9 +2,10 @@
 // engine stepping frames headless at 60 Hz of engine time (as fast as the
 // machine goes). The init screen fetches the configuration and starts the
 // platform login itself; the host answers that login (the Java stand-in's
-// account), taps quick start on the login screen and presses for the player
-// in the table scene (HostTable). A trail line for each step on standard
-// output; the exit status says how it ended.
+// account), taps the hall on the login screen, a play type and a scene in the
+// hall (HostHall) and presses for the player in the table scene (HostTable);
+// back in the hall it looks at the options. A trail line for each step on
+// standard output; the exit status says how it ended.
 //   client_host --res DIR [--hands N] [--timeout S] [--user N]
 #include <stdlib.h>
 #include <unistd.h>
@@ -31,8 +32,10 @@
 #include "engine/Testing.h"
 #include "engine/TestingRes.h"
 #include "lobbylayer/common/BaseLayer.h"
+#include "lobbylayer/region/TableLayer.h"
 #include "platform/java/JavaPlatform.h"
 #include "platform/java/JvmHost.h"
+#include "tests/peers/client_host/HostHall.h"
 #include "tests/peers/client_host/HostTable.h"
 
 namespace {
@@ -153,6 +156,7 @@ int main(int argc, char** argv) {
     enum { kInit, kConfig, kLogin, kGreeting, kHall, kTable, kLeaving } step = kInit;
     std::string shown, ticker, toast;
     int greetingFrames = 0;
+    bool hallDone = false, backInHall = false;  // the hall's steps: see HostHall
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSec);
     while (std::chrono::steady_clock::now() < deadline) {
         eng::testing::frame(1.f / 60.f);
@@ -196,15 +200,20 @@ int main(int argc, char** argv) {
             if (ticker.empty() && !(ticker = tickerText()).empty()) trail("ticker: " + ticker);
             if (toast.empty() && !(toast = lastToast()).empty()) trail("toast: " + toast);
             if ((!ticker.empty() && !toast.empty()) || ++greetingFrames > 300) {
-                eng::MenuItem* quick = eng::testing::findMenuItemByHandler(eng::testing::shownScreen(), "OnQuickStart");
-                eng::testing::TapResult tapped = eng::testing::tapNode(quick);
-                trail(tapped ? "quick start tapped" : "quick start not tapped: " + tapped.error());
+                eng::MenuItem* hall = eng::testing::findMenuItemByHandler(eng::testing::shownScreen(), "OnEnterHall");
+                eng::testing::TapResult tapped = eng::testing::tapNode(hall);
+                trail(tapped ? "hall tapped" : "hall not tapped: " + tapped.error());
                 if (!tapped) return finish(5);
                 step = kHall;
             }
             break;
         case kHall:
             if (shown == "HostTable") step = kTable;
+            else if (!hallDone && shown == "TableLayer") {
+                int r = hosthall::arrive(eng::testing::shownScreenAs<TableLayer>(), trail);
+                if (r < 0) return finish(5);
+                hallDone = r == 1;
+            }
             break;
         case kTable:
             if (auto* table = eng::testing::shownScreenAs<HostTable>()) table->arrangeStep();
@@ -212,7 +221,11 @@ int main(int argc, char** argv) {
             break;
         case kLeaving:
             if (shown == "TableLayer") {
-                trail("left the table: back in the hall");
+                if (!backInHall) trail("left the table: back in the hall");
+                backInHall = true;
+                int r = hosthall::back(eng::testing::shownScreenAs<TableLayer>(), trail);
+                if (r < 0) return finish(5);
+                if (r == 0) break;
                 trail("session complete");
                 return finish(0);
             }
