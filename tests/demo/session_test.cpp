@@ -399,6 +399,12 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
     EXPECT_TRUE(has(logged, "host engine: [I] ")) << "the engine's lines are not in the log";
     // The activity list comes from this run's web services, not a fixed port.
     EXPECT_TRUE(has(logged, "web: /active?")) << logged;
+    // The rows the host placed by its taps are the rows the server took.
+    expectInOrder(run.out, {"host: first suggestion tapped", "host: rows placed: [", "host: rows submitted: ["});
+    const size_t at = run.out.find("host: rows placed: ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string rows = run.out.substr(at + 19, run.out.find('\n', at) - at - 19);
+    EXPECT_NE(logged.find("seat 0 submitted: " + rows), std::string::npos) << rows;
     expectNothingLeft(run);
 }
 

@@ -310,6 +310,7 @@ int main(int argc, char** argv) {
             }
             break;
         case kTable:
+            if (auto* table = eng::testing::shownScreenAs<HostTable>()) table->arrangeStep();
             if (HostTable::handsDone() >= hands) step = kLeaving;
             break;
         case kLeaving:
