@@ -153,7 +153,7 @@ public:
     // ---- the connection's stored state (main thread)
     const UserInfo& getUserInfo() const { return m_state.profile; }
     const TableList& getTableList() const { return m_state.tableList; }
-    const std::vector<tutorial::Ans_TablePlayerInfo>& getPlayers() const { return m_state.players; }
+    const std::vector<tutorial::Ans_TablePlayerInfo>& getPlayers() const { return m_state.players.items(); }
     const tutorial::Ans_TablePlayerInfo* getPlayer(int userId) const { return m_state.getPlayer(userId); }
     void delPlayers(int userId) { m_state.delPlayers(userId); }
     void addPlayers(const tutorial::Ans_TablePlayerInfo& info) { m_state.addPlayers(info); }
