@@ -172,12 +172,14 @@ protected:
     virtual void parseMessage(const MsgHead& head, google::protobuf::MessageLite* message);
 
 private:
-    enum { MAX_SPARES = 16 };
+    enum { MAX_SPARES = 16, SPARE_SLOTS = 1024 };  // kept per command id, command ids kept
     void queueMessage(const MsgHead& head, google::protobuf::MessageLite* message);
     // A dispatched reply kept for the next parse of its command (its fields'
-    // memory is reused), or deleted when enough are kept.
+    // memory is reused), or deleted when enough are kept. main thread
     void recycle(const GSMessage& entry);
-    google::protobuf::MessageLite* takeSpare(int cmdId);
+    // Under m_queueLock. False when the command keeps enough already.
+    bool keepSpareLocked(const GSMessage& entry);
+    google::protobuf::MessageLite* takeSpareLocked(int cmdId);
 
     const int m_serverId;
     const int m_gameId;
@@ -191,6 +193,7 @@ private:
     ITableEvent* m_tableSink = nullptr;
     mutable MyMutex m_queueLock;  // the queue and the spares
     std::deque<GSMessage> m_queue;
-    std::vector<GSMessage> m_spares;
+    std::vector<std::vector<google::protobuf::MessageLite*>> m_spares;  // by command id
+    GSMessage m_used;  // main thread: the reply dispatched last, kept at the next update
     GameServerState m_state;  // main thread: profile, table list, players
 };

@@ -174,50 +174,75 @@ void GameClient::deliver(ISvrNetEvent* sink, const MsgHead& head, const char* bo
     if (it == m_prototypes.end()) return;
     // Strict: the whole body and every required field.
     google::protobuf::MessageLite* proto = it->second;
-    if (proto->ParsePartialFromArray(body, head.bodyLength()) && proto->IsInitialized())
+    if (proto->ParsePartialFromArray(body, head.bodyLength()) && proto->IsInitialized()) {
+        m_delivering = &it->second;  // the exchange finds the slot without a lookup
         sink->onGameserverMsg(head, proto);
-    else
+        m_delivering = nullptr;
+    } else {
         sink->onDecodeError(head);
+    }
 }
 
 int GameClient::parseMessage() {
+    // The complete packets are found under the lock once, delivered without
+    // it, and the buffer is moved on under it once more. Only this thread
+    // writes the buffer's bytes, so the bodies stay valid meanwhile; a new
+    // attempt (another thread) only resets the length and the generation.
+    enum { kBatch = 64 };
     int delivered = 0;
-    m_lock.Lock();
-    unsigned generation = m_generation;
-    int offset = 0;
-    while (m_recvLen - offset >= MSG_HEAD_SIZE) {
-        MsgHead head;
-        head.decodeHead(m_recvBuf + offset);
-        if (head.length < MSG_HEAD_SIZE || head.length > MSG_BUFFER_SIZE) {
-            ENG_LOG_ERROR("bad packet length %u cmdid:%d", head.length, head.cmdId);
-            m_recvLen = 0;
-            ++m_generation;
-            ISvrNetEvent* closed = m_connected ? dropLocked(false) : nullptr;
-            m_lock.Unlock();
-            if (closed) closed->onNetClose();
-            return delivered;
+    for (;;) {
+        MsgHead heads[kBatch];
+        int offsets[kBatch];
+        int count = 0;
+        bool bad = false;
+        unsigned generation;
+        ISvrNetEvent* sink;
+        {
+            Lock lock(m_lock);
+            generation = m_generation.load(std::memory_order_relaxed);
+            sink = m_sink;
+            int offset = 0;
+            while (count < kBatch && m_recvLen - offset >= MSG_HEAD_SIZE) {
+                MsgHead& head = heads[count];
+                head.decodeHead(m_recvBuf + offset);
+                if (head.length < MSG_HEAD_SIZE || head.length > MSG_BUFFER_SIZE) {
+                    bad = true;
+                    break;
+                }
+                if (offset + static_cast<int>(head.length) > m_recvLen) break;
+                offsets[count++] = offset;
+                offset += static_cast<int>(head.length);
+            }
         }
-        if (offset + static_cast<int>(head.length) > m_recvLen) break;
-        // Only this thread writes the buffer's bytes, so the body stays valid
-        // while the lock is released for the delivery.
-        const char* body = m_recvBuf + offset + MSG_HEAD_SIZE;
-        ISvrNetEvent* sink = m_sink;
-        m_lock.Unlock();
-        deliver(sink, head, body);
-        ++delivered;
-        m_lock.Lock();
-        if (generation != m_generation) {  // a new attempt reset the buffer
-            m_lock.Unlock();
-            return delivered;
+        int consumed = 0;
+        for (int i = 0; i < count; ++i) {
+            if (m_generation.load(std::memory_order_acquire) != generation) return delivered;  // reset meanwhile
+            deliver(sink, heads[i], m_recvBuf + offsets[i] + MSG_HEAD_SIZE);
+            ++delivered;
+            consumed = offsets[i] + static_cast<int>(heads[i].length);
         }
-        offset += static_cast<int>(head.length);
+        ISvrNetEvent* closed = nullptr;
+        bool more;
+        {
+            Lock lock(m_lock);
+            if (m_generation.load(std::memory_order_relaxed) != generation) return delivered;
+            if (consumed > 0) {
+                std::memmove(m_recvBuf, m_recvBuf + consumed, static_cast<size_t>(m_recvLen - consumed));
+                m_recvLen -= consumed;
+            }
+            if (bad) {
+                MsgHead head;
+                head.decodeHead(m_recvBuf);
+                ENG_LOG_ERROR("bad packet length %u cmdid:%d", head.length, head.cmdId);
+                m_recvLen = 0;
+                ++m_generation;
+                closed = m_connected ? dropLocked(false) : nullptr;
+            }
+            more = !bad && count == kBatch;
+        }
+        if (closed) closed->onNetClose();
+        if (!more) return delivered;
     }
-    if (offset > 0) {
-        std::memmove(m_recvBuf, m_recvBuf + offset, static_cast<size_t>(m_recvLen - offset));
-        m_recvLen -= offset;
-    }
-    m_lock.Unlock();
-    return delivered;
 }
 
 int GameClient::recvMessage() {
@@ -249,10 +274,15 @@ void GameClient::registerMessage(int cmdId, google::protobuf::MessageLite* proto
 
 bool GameClient::exchangePrototype(int cmdId, google::protobuf::MessageLite* parsed,
                                    google::protobuf::MessageLite* replacement) {
-    auto it = m_prototypes.find(cmdId);
-    if (!parsed || !replacement || it == m_prototypes.end() || it->second != parsed) return false;
-    if (typeid(*parsed) != typeid(*replacement)) return false;
-    it->second = replacement;
+    if (!parsed || !replacement) return false;
+    google::protobuf::MessageLite** slot = m_delivering;
+    if (!slot || *slot != parsed) {
+        auto it = m_prototypes.find(cmdId);
+        if (it == m_prototypes.end()) return false;
+        slot = &it->second;
+    }
+    if (*slot != parsed || typeid(*parsed) != typeid(*replacement)) return false;
+    *slot = replacement;
     return true;
 }
 

@@ -8,6 +8,7 @@
 // recvMessage() and sendMessage(); any thread may queue with sendMsg() and
 // close(). The connect itself runs without the lock, and the network side
 // skips the connection while a connect attempt is going.
+#include <atomic>
 #include <string>
 #include <unordered_map>
 
@@ -86,11 +87,13 @@ private:
     bool m_connecting = false;
     bool m_attemptPending = false;  // another Run() follows the current one
     int m_state = 0;
-    unsigned m_generation = 0;  // bumped whenever the receive buffer is reset
+    std::atomic<unsigned> m_generation{0};  // bumped whenever the receive buffer is reset (under m_lock)
     ISvrNetEvent* m_sink;
     NetWakeup* m_wakeup = nullptr;
     TcpSocket* m_socket;
     std::unordered_map<int, google::protobuf::MessageLite*> m_prototypes;
+    // network thread: the slot of the prototype being delivered, or null.
+    google::protobuf::MessageLite** m_delivering = nullptr;
 
     int m_recvLen = 0;
     int m_sendLen = 0;
