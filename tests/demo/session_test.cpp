@@ -206,6 +206,10 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
     std::remove(logFile.c_str());
     expectInOrder(logged.str(), milestones);
     expectNothingLeft(run);
+    // The host's frame summary ends its trail.
+    expectInOrder(run.out, {"host: session complete", "host: frames: ", "host: slow frame 1: ", "host: slow frame 3: ",
+                            "host: slowest hand start frame: ", "host: slowest deal frame: ",
+                            "host: slowest deal end frame: "});
 }
 
 TEST(Session, ServerClosingMidHandEndsTheHostWithEvent108) {

@@ -1,4 +1,5 @@
 #include "tests/peers/client_host/HostTable.h"
+#include "tests/peers/client_host/FrameStats.h"
 
 #include "Classes/CGameLogic.h"
 #include "Classes/CPokerLogic.h"
@@ -39,11 +40,13 @@ void HostTable::getTableInfo(Trandeck::Ans_OnEnterGame& snapshot) {
 }
 
 void HostTable::onGameStart() {
+    framestats::mark("hand start");
     s_trail("hand " + std::to_string(s_handsDone + 1) + " starts");
     GameLayer::onGameStart();
 }
 
 void HostTable::PlaySendPokerAnim(std::vector<PlayerPoker> deal) {
+    framestats::mark("deal");
     for (const PlayerPoker& p : deal)
         if (p.viewSeat == 0) m_hand = p.cards;
     s_trail("cards dealt: " + demo::cardsText(m_hand));
@@ -51,6 +54,7 @@ void HostTable::PlaySendPokerAnim(std::vector<PlayerPoker> deal) {
 }
 
 void HostTable::SendPokerAminEnd(eng::Node* sender) {
+    framestats::mark("deal end");
     GameLayer::SendPokerAminEnd(sender);
     std::vector<int> laidOut;
     QLHoldPokerLayer* hand = getHoldPokerLayer();

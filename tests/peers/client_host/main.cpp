@@ -34,6 +34,7 @@
 #include "platform/java/JavaPlatform.h"
 #include "platform/java/JvmHost.h"
 #include "tests/peers/client_host/HostTable.h"
+#include "tests/peers/client_host/FrameStats.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ std::string shownName() {
 }
 
 int finish(int code) {
+    for (const std::string& line : framestats::summary()) trail(line);
     std::cout.flush();
     if (!g_writable.empty()) std::system(("rm -rf '" + g_writable + "'").c_str());
     _exit(code);  // the JVM's threads end with the process
@@ -155,11 +157,14 @@ int main(int argc, char** argv) {
     int greetingFrames = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSec);
     while (std::chrono::steady_clock::now() < deadline) {
+        framestats::begin();
         eng::testing::frame(1.f / 60.f);
+        framestats::end();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::string now = shownName();
         if (now != shown && !now.empty()) {
             shown = now;
+            framestats::mark("scene build");
             trail("scene: " + shown);
         }
         if (events.lost) return finish(3);
