@@ -156,9 +156,15 @@ std::string FileUtils::getFileData(const std::string& filename, bool* ok) const 
         return std::string();
     }
     std::string data;
+    // Read at its size in one go; a file that grows meanwhile is read on.
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && st.st_size > 0) {
+        data.resize(static_cast<size_t>(st.st_size));
+        data.resize(std::fread(&data[0], 1, data.size(), f));
+    }
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    while (!std::ferror(f) && (n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {

@@ -23,6 +23,7 @@ namespace {
 std::mutex g_instanceMutex;
 std::unique_ptr<UserDefault> g_instance;
 std::atomic<int> g_frameDepth{0};
+std::atomic<bool> g_anyHeld{false};  // a store holds sets for the frame's end
 
 const char* kRoot = "userDefault";
 const char* kEntry = "entry";
@@ -131,7 +132,7 @@ void UserDefault::destroyInstance() {
 void UserDefault::beginFrame() { g_frameDepth.fetch_add(1); }
 
 void UserDefault::endFrame() {
-    if (g_frameDepth.fetch_sub(1) != 1) return;
+    if (g_frameDepth.fetch_sub(1) != 1 || !g_anyHeld.exchange(false)) return;
     std::lock_guard<std::mutex> lock(g_instanceMutex);
     if (g_instance) g_instance->writeHeld();
 }
@@ -423,6 +424,7 @@ void UserDefault::saveOrHold() {
     if (g_frameDepth.load() > 0) {
         m_dirty = true;
         m_held = true;
+        g_anyHeld.store(true);
         return;
     }
     m_lastWriteOk = save();

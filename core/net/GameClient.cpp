@@ -35,6 +35,10 @@ GameClient::~GameClient() {
     delete m_socket;
     for (auto& entry : m_prototypes) delete entry.second;
     m_prototypes.clear();
+    for (google::protobuf::MessageLite*& p : m_protoByCmd) {
+        delete p;
+        p = nullptr;
+    }
 }
 
 bool GameClient::onConnect() {
@@ -130,10 +134,11 @@ int GameClient::recvMsg() {
         int room = MSG_BUFFER_SIZE - m_recvLen;
         if (room <= 0) return 0;
         int want = room < MSG_RECV_CHUNK ? room : MSG_RECV_CHUNK;
-        int n = m_socket->Recv(m_scratch, want, 0);
+        // Straight into the buffer: only this thread writes its bytes.
+        int n = m_socket->Recv(m_recvBuf + m_recvLen, want, 0);
         if (n == 0) return 0;
         if (n > 0) {
-            appendLocked(m_scratch, n);
+            m_recvLen += n;
             return 1;
         }
         eng::log("recv failed, connection closed");
@@ -170,12 +175,12 @@ void GameClient::deliver(ISvrNetEvent* sink, const MsgHead& head, const char* bo
         sink->onError(head, body, head.bodyLength());
         return;
     }
-    auto it = m_prototypes.find(head.cmdId);
-    if (it == m_prototypes.end()) return;
+    google::protobuf::MessageLite** slot = prototypeSlot(head.cmdId);
+    if (!slot || !*slot) return;
     // Strict: the whole body and every required field.
-    google::protobuf::MessageLite* proto = it->second;
+    google::protobuf::MessageLite* proto = *slot;
     if (proto->ParsePartialFromArray(body, head.bodyLength()) && proto->IsInitialized()) {
-        m_delivering = &it->second;  // the exchange finds the slot without a lookup
+        m_delivering = slot;  // the exchange finds the slot without a lookup
         sink->onGameserverMsg(head, proto);
         m_delivering = nullptr;
     } else {
@@ -261,8 +266,20 @@ int GameClient::close(bool quiet) {
     return 0;
 }
 
+google::protobuf::MessageLite** GameClient::prototypeSlot(int cmdId) {
+    if (cmdId >= 0 && cmdId < kDirectIds) return &m_protoByCmd[static_cast<size_t>(cmdId)];
+    auto it = m_prototypes.find(cmdId);
+    return it == m_prototypes.end() ? nullptr : &it->second;
+}
+
 void GameClient::registerMessage(int cmdId, google::protobuf::MessageLite* prototype) {
     if (!prototype) return;
+    if (cmdId >= 0 && cmdId < kDirectIds) {
+        google::protobuf::MessageLite*& slot = m_protoByCmd[static_cast<size_t>(cmdId)];
+        if (slot != prototype) delete slot;
+        slot = prototype;
+        return;
+    }
     auto it = m_prototypes.find(cmdId);
     if (it != m_prototypes.end()) {
         if (it->second != prototype) delete it->second;
@@ -276,12 +293,8 @@ bool GameClient::exchangePrototype(int cmdId, google::protobuf::MessageLite* par
                                    google::protobuf::MessageLite* replacement) {
     if (!parsed || !replacement) return false;
     google::protobuf::MessageLite** slot = m_delivering;
-    if (!slot || *slot != parsed) {
-        auto it = m_prototypes.find(cmdId);
-        if (it == m_prototypes.end()) return false;
-        slot = &it->second;
-    }
-    if (*slot != parsed || typeid(*parsed) != typeid(*replacement)) return false;
+    if (!slot || *slot != parsed) slot = prototypeSlot(cmdId);
+    if (!slot || *slot != parsed || typeid(*parsed) != typeid(*replacement)) return false;
     *slot = replacement;
     return true;
 }

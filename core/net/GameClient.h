@@ -11,6 +11,7 @@
 #include <atomic>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/net/ISvrNetEvent.h"
 #include "core/net/MsgHead.h"
@@ -78,6 +79,8 @@ private:
     ISvrNetEvent* dropLocked(bool quiet);
     int appendLocked(const char* data, int len);
     void deliver(ISvrNetEvent* sink, const MsgHead& head, const char* body);
+    // The prototype's place for a command id, or null (network thread).
+    google::protobuf::MessageLite** prototypeSlot(int cmdId);
 
     MyMutex m_lock;
     std::string m_host;
@@ -91,6 +94,9 @@ private:
     ISvrNetEvent* m_sink;
     NetWakeup* m_wakeup = nullptr;
     TcpSocket* m_socket;
+    // Prototypes by command id: small ids in a table, others in the map.
+    enum { kDirectIds = 1024 };
+    std::vector<google::protobuf::MessageLite*> m_protoByCmd = std::vector<google::protobuf::MessageLite*>(kDirectIds);
     std::unordered_map<int, google::protobuf::MessageLite*> m_prototypes;
     // network thread: the slot of the prototype being delivered, or null.
     google::protobuf::MessageLite** m_delivering = nullptr;
