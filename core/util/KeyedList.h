@@ -36,12 +36,10 @@ public:
 
     void push_back(T value) {
         const int32_t slot = static_cast<int32_t>(m_items.size());
-        auto found = m_index.find(m_keyOf(value));
-        if (found == m_index.end()) {
-            m_index.emplace(m_keyOf(value), Chain{slot, slot});
-        } else {
-            m_next[static_cast<size_t>(found->second.tail)] = slot;
-            found->second.tail = slot;
+        auto placed = m_index.try_emplace(m_keyOf(value), Chain{slot, slot});
+        if (!placed.second) {
+            m_next[static_cast<size_t>(placed.first->second.tail)] = slot;
+            placed.first->second.tail = slot;
         }
         m_items.push_back(std::move(value));
         m_next.push_back(-1);
