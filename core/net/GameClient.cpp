@@ -196,8 +196,7 @@ int GameClient::parseMessage() {
     enum { kBatch = 64 };
     int delivered = 0;
     for (;;) {
-        MsgHead heads[kBatch];
-        int offsets[kBatch];
+        int offsets[kBatch];  // of the complete packets
         int count = 0;
         bool bad = false;
         unsigned generation;
@@ -208,7 +207,7 @@ int GameClient::parseMessage() {
             sink = m_sink;
             int offset = 0;
             while (count < kBatch && m_recvLen - offset >= MSG_HEAD_SIZE) {
-                MsgHead& head = heads[count];
+                MsgHead head;
                 head.decodeHead(m_recvBuf + offset);
                 if (head.length < MSG_HEAD_SIZE || head.length > MSG_BUFFER_SIZE) {
                     bad = true;
@@ -222,9 +221,11 @@ int GameClient::parseMessage() {
         int consumed = 0;
         for (int i = 0; i < count; ++i) {
             if (m_generation.load(std::memory_order_acquire) != generation) return delivered;  // reset meanwhile
-            deliver(sink, heads[i], m_recvBuf + offsets[i] + MSG_HEAD_SIZE);
+            MsgHead head;
+            head.decodeHead(m_recvBuf + offsets[i]);
+            deliver(sink, head, m_recvBuf + offsets[i] + MSG_HEAD_SIZE);
             ++delivered;
-            consumed = offsets[i] + static_cast<int>(heads[i].length);
+            consumed = offsets[i] + static_cast<int>(head.length);
         }
         ISvrNetEvent* closed = nullptr;
         bool more;
