@@ -197,7 +197,8 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "event 102: login result 0", "host: scene: LoginLayer", "login screen: nickname Tester, coins 20000",
         "host: ticker: Welcome to the demo hall", "host: toast: Your daily bonus is waiting", "quick start tapped",
         "event 106: table entered", "host: scene: HostTable", "table snapshot", "hand 1 starts",
-        "cards dealt:", "rows submitted:", "finished arranging", "result: seat 0", "leaving the table",
+        "cards dealt:", "rows submitted:", "finished arranging", "comparison ended:", "result line 0: Tester (own), 8 cards",
+        "result panel counts down at 9 s; next tapped", "result panel closed", "leaving the table",
         "host: scene: TableLayer", "host: session complete", "session: session complete"};
     expectInOrder(run.out, milestones);
     std::ifstream in(logFile);
@@ -210,6 +211,18 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
     expectInOrder(run.out, {"host: session complete", "host: frames: ", "host: slow frame 1: ", "host: slow frame 3: ",
                             "host: slowest hand start frame: ", "host: slowest deal frame: ",
                             "host: slowest deal end frame: "});
+}
+
+// Two hands: the server's pause after a result outlasts the host's
+// comparison and result panel, so each hand ends on its panel.
+TEST(Session, ClientHostPlaysTwoHandsEachWithItsPanel) {
+    SessionRun run = runSession({"--seed", "5", "--hands", "2", "--bound", "90"}, 100);
+    ASSERT_EQ(run.status, 0) << run.out;
+    expectInOrder(run.out, {"host: hand 1 starts", "host: comparison ended:", "host: result line 0: Tester (own)",
+                            "next tapped", "host: result panel closed", "host: hand 2 starts",
+                            "host: comparison ended:", "host: result line 0: Tester (own)", "next tapped",
+                            "host: result panel closed", "host: leaving the table", "host: session complete"});
+    expectNothingLeft(run);
 }
 
 TEST(Session, ServerClosingMidHandEndsTheHostWithEvent108) {
