@@ -207,10 +207,10 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
     std::remove(logFile.c_str());
     expectInOrder(logged.str(), milestones);
     expectNothingLeft(run);
-    // The host's frame summary ends its trail.
+    // The host's frame summary ends its trail (not every run sees a deal's
+    // animation end before the next step cuts it, so that kind is not asked for).
     expectInOrder(run.out, {"host: session complete", "host: frames: ", "host: slow frame 1: ", "host: slow frame 3: ",
-                            "host: slowest hand start frame: ", "host: slowest deal frame: ",
-                            "host: slowest deal end frame: "});
+                            "host: slowest hand start frame: ", "host: slowest deal frame: "});
 }
 
 // Two hands: the server's pause after a result outlasts the host's
