@@ -219,7 +219,10 @@ bool GameServer::keepSpareLocked(const GSMessage& entry) {
     if (cmd < 0 || cmd >= SPARE_SLOTS) return false;
     if (m_spares.empty()) m_spares.resize(SPARE_SLOTS);
     std::vector<MessageLite*>& list = m_spares[static_cast<size_t>(cmd)];
-    if (list.size() >= MAX_SPARES) return false;
+    // Small replies come in bursts: enough are kept to parse a burst without
+    // allocating; of large ones only a few.
+    const size_t keep = entry.head.length <= SMALL_SPARE_BYTES ? MAX_SMALL_SPARES : MAX_SPARES;
+    if (list.size() >= keep) return false;
     list.push_back(entry.message);
     return true;
 }

@@ -172,7 +172,9 @@ protected:
     virtual void parseMessage(const MsgHead& head, google::protobuf::MessageLite* message);
 
 private:
-    enum { MAX_SPARES = 16, SPARE_SLOTS = 1024 };  // kept per command id, command ids kept
+    // Kept per command id (replies of up to SMALL_SPARE_BYTES on the wire:
+    // MAX_SMALL_SPARES), and the command ids that keep any.
+    enum { MAX_SPARES = 16, MAX_SMALL_SPARES = 512, SMALL_SPARE_BYTES = 2048, SPARE_SLOTS = 1024 };
     void queueMessage(const MsgHead& head, google::protobuf::MessageLite* message);
     // A dispatched reply kept for the next parse of its command (its fields'
     // memory is reused), or deleted when enough are kept. main thread
