@@ -18,11 +18,14 @@
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "engine/Testing.h"
+#include "core/config/GameConfig.h"
+#include "tests/peers/client_host/HostTrail.h"
 #include "tests/peers/demo/DemoRules.h"
 
 std::function<void(const std::string&)> HostTable::s_trail;
 int HostTable::s_hands = 1;
 int HostTable::s_handsDone = 0;
+HostTable::HandCoins HostTable::s_coins;
 
 namespace {
 
@@ -49,7 +52,17 @@ void HostTable::getTableInfo(Trandeck::Ans_OnEnterGame& snapshot) {
 
 void HostTable::onGameStart() {
     framestats::mark("hand start");
-    s_trail("hand " + std::to_string(s_handsDone + 1) + " starts");
+    CGameLogic* logic = g_game.getGameLogic();
+    ITable* table = logic ? logic->getTable() : nullptr;
+    EnterTableInfo info = table ? table->getTableInfo() : EnterTableInfo();
+    const TableConfig* rules = g_pGameConfig ? g_pGameConfig->getTableConfig(info.senceId) : nullptr;
+    int seats = 0;
+    for (int seat = 0; seat < 4; ++seat) seats += logic && logic->getPlayerBySeatId(seat).userId != 0 ? 1 : 0;
+    s_coins = HandCoins();
+    s_coins.before = logic ? logic->getMePlayerInfo().coin : 0;
+    s_coins.fee = rules ? rules->ticket : 0;
+    s_trail(hosttrail::handStart(s_handsDone + 1, logic ? logic->getMySeatid() : -1, info.tableId, info.tableName,
+                                 seats));
     GameLayer::onGameStart();
 }
 
@@ -129,6 +142,7 @@ void HostTable::onCompairendCallBack(eng::Node* sender) {
         s_trail("comparison ended: " + std::to_string(r->poker_size()) + " rows, " + std::to_string(shots) +
                 " shots, shoot-all seat " + std::to_string(r->shootallseatid().seatid()) + ", " +
                 std::to_string(r->speciainfo_size()) + " special hands");
+    if (r) handResultTrail(*r);
     GameLayer::onCompairendCallBack(sender);
     if (!m_Overlayer || !m_Overlayer->isVisible()) {
         s_trail("no result panel (watching)");
@@ -146,6 +160,18 @@ void HostTable::onCompairendCallBack(eng::Node* sender) {
     }
     // The player looks at the panel for a second, then taps next.
     scheduleOnce(schedule_selector(HostTable::tapNext), 1.5f);
+}
+
+// The hand as the player saw it: the own rows against each seat, shots and
+// specials, then the coins. By the comparison's end the coins the server
+// sent after the result are in.
+void HostTable::handResultTrail(const Trandeck::Ans_Result& result) {
+    CGameLogic* logic = g_game.getGameLogic();
+    for (const std::string& line : hosttrail::resultLines(result, logic ? logic->getMySeatid() : -1, [logic](int seat) {
+             return logic ? logic->getPlayerBySeatId(seat).nickName : std::string();
+         }))
+        s_trail(line);
+    s_trail(hosttrail::coinsLine(s_coins.before, logic ? logic->getMePlayerInfo().coin : 0, s_coins.fee));
 }
 
 void HostTable::tapNext(float) {

@@ -35,9 +35,16 @@ public:
 private:
     void tapNext(float dt);
     void handEnded();
+    void handResultTrail(const Trandeck::Ans_Result& result);
 
     static std::function<void(const std::string&)> s_trail;
     static int s_hands;
     static int s_handsDone;
+    // The player's coins at the hand's start and its table fee.
+    struct HandCoins {
+        int before = 0;
+        int fee = 0;
+    };
+    static HandCoins s_coins;
     std::vector<int> m_hand;
 };
