@@ -130,9 +130,9 @@ TEST_F(RewardTest, ALadderLayoutMissingMembersSurvives) {
     ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(p, "onRewardClick")));
     EXPECT_EQ(commands(packetsFor(200)), std::vector<int>({313}));
     // No background: any touch closes.
-    KeepLoginLayer* q = keepLogin(3, 3, false, calendarLayout());
+    ASSERT_NE(keepLogin(3, 3, false, calendarLayout()), nullptr);
     et::tap(eng::Point(480, 288));
-    EXPECT_EQ(q->getParent(), nullptr);
+    EXPECT_EQ(host()->getChildByTag(1002), nullptr);
 }
 
 TEST(LadderRule, RungTableEdges) {
