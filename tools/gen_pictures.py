@@ -40,7 +40,12 @@ PICTURES = [
     ("common/poker_laizi.png", 260, 24, (200, 120, 20, 255)),
     ("common/touch_cover.png", 100, 140, (0, 0, 0, 90)),
 ] + [("game/images/mun_%d.png" % d, 30, 44, (250, 220, 60, 255)) for d in range(10)] + [
-    ("Hall/common/head/head_%d.png" % i, 96, 96, (120 + 6 * i, 160, 140, 255)) for i in range(20)]
+    ("Hall/common/head/head_%d.png" % i, 96, 96, (120 + 6 * i, 160, 140, 255)) for i in range(20)] + [
+    # seat heads and the player detail
+    ("Hall/common/VIP%d.png" % v, 48, 24, (200, 160 + 8 * v, 40, 255)) for v in range(1, 10)] + [
+    ("Hall/common/user_detail_man.png", 40, 40, (60, 120, 220, 255)),
+    ("Hall/common/user_detail_lady.png", 40, 40, (220, 90, 150, 255)),
+]
 
 # Sprite sheets: path under res/ without extension, frame base name, frame
 # count, frame width and height. The frames sit side by side in one texture.

@@ -8,6 +8,8 @@
 #include "Classes/GameLayer/QLHoldPokerLayer.h"
 #include "Classes/GameLayer/QLOherShowHoldPokerManager.h"
 #include "Classes/GameLayer/QLOtherHoldPokerManagerLayer.h"
+#include "Classes/GameLayer/UserHeadItem.h"
+#include "Classes/GameLayer/UserInfoLayer.h"
 #include "core/app/Game.h"
 #include "core/app/Lobby.h"
 #include "core/app/ResFolders.h"
@@ -78,6 +80,8 @@ eng::NodeLoaderLibrary* GameLayer::newLoaderLibrary() {
     eng::NodeLoaderLibrary* lib = eng::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
     lib->registerNodeLoader("Clock", DN_clockLoader::loader());
     lib->registerNodeLoader("ScoreChange", DN_ScoreChangeLoader::loader());
+    lib->registerNodeLoader("UserInfoLayer", UserInfoLayerLoader::loader());
+    lib->registerNodeLoader("UserHeadItem", UserHeadItemLoader::loader());
     return lib;
 }
 
@@ -100,6 +104,7 @@ void GameLayer::onEnter() {
     if (!g_pGameInfoConfig) g_pGameInfoConfig = new GConfig();
     initData();
     initFontName();
+    showVipLevel();
     if (logic) {
         logic->setGameInter(this);
         logic->SetLoop(true);
@@ -130,7 +135,7 @@ void GameLayer::onExit() {
 bool GameLayer::onAssignMember(eng::Ref* target, const char* memberName, eng::Node* node) {
     BIND_MEMBER(this, "m_clock", DN_clock*, m_clock);
     BIND_MEMBER(this, "m_scoreChange", DN_ScoreChange*, m_scoreChange);
-    BIND_MEMBER(this, "m_allPlayer", eng::Layer*, m_allPlayer);
+    BIND_MEMBER(this, "m_allPlayer", UserInfoLayer*, m_allPlayer);
     BIND_MEMBER(this, "m_pNextTurnLayer", eng::Layer*, m_pNextTurnLayer);
     BIND_MEMBER(this, "m_time", eng::Label*, m_time);
     BIND_MEMBER(this, "m_paiShun", eng::Label*, m_paiShun);
@@ -252,9 +257,11 @@ void GameLayer::initData() {
         if (m_tipsselect) m_tipsselect->setZOrder(500);
         if (m_tipsnormal) m_tipsnormal->setZOrder(500);
     }
+    CGameLogic* logic = g_game.getGameLogic();
+    if (m_allPlayer) m_allPlayer->setCallBack(this, eng::SEL_CallFuncN(&GameLayer::onUserSitCallBack));
     m_latestCoin = 0;
     unschedule(schedule_selector(GameLayer::updataUserInfo));
-    CGameLogic* logic = g_game.getGameLogic();
+    if (m_allPlayer && logic && logic->getSeeID()) m_allPlayer->setSeeID();
     if (m_scoreChange) m_scoreChange->setGameLogic(logic);
     if (g_pGameConfig && m_LabelSceneName && logic) {
         const TableConfig* config = nullptr;
@@ -296,6 +303,7 @@ void GameLayer::CleanAllInfo() {
     m_droppingResults = true;
     if (m_Overlayer) m_Overlayer->setVisible(false);
     if (m_pPockerLayer) m_pPockerLayer->stopAllActions();
+    if (m_allPlayer) m_allPlayer->clearBanker();
     if (m_clock) m_clock->setVisible(false);
     if (m_pCutPockerLayer) showCutLayer(false);
     m_holdPoker->setHoldPoker(nullptr, 0);
@@ -322,6 +330,7 @@ void GameLayer::onGameEvent(int key, int eventId, void* data) {
     case 103:
         if (auto* info = static_cast<UserInfo*>(data)) {
             m_latestCoin = info->gameInfo.coin;
+            m_timerCoin = info->gameInfo.coin;
             scheduleOnce(schedule_selector(GameLayer::updataUserInfo), 1.f);
         }
         break;
@@ -360,8 +369,7 @@ void GameLayer::onGameEvent(int key, int eventId, void* data) {
 
 void GameLayer::onReadySave(MoveAction action) {
     if (m_exitRequested) {
-        if (CGameLogic* logic = g_game.getGameLogic()) logic->ClearInfo();
-        backToHall();
+        leaveAfterExit();
         return;
     }
     if (m_droppingResults) {
@@ -378,7 +386,7 @@ void GameLayer::update(float) {
     MoveAction action = next;
     m_moves.pop_front();
     if (action.kind == kMoveResult) showResult(action.data);
-    else if (action.kind == kMoveBackToHall) backToHall();
+    else if (action.kind == kMoveBackToHall) ownPlayerLeft();
 }
 
 void GameLayer::showResult(const std::string& result) {
@@ -386,6 +394,7 @@ void GameLayer::showResult(const std::string& result) {
 }
 
 void GameLayer::backToHall() {
+    if (CGameLogic* logic = g_game.getGameLogic()) logic->ClearInfo();
     SceneChange change;
     change.type = SCENE_REPLACE;
     change.layerId = 2;
@@ -412,7 +421,6 @@ void GameLayer::onCleanClick(eng::Ref*) { unhandled("clean row"); }
 void GameLayer::onCutClick(eng::Ref*) { unhandled("place row"); }
 void GameLayer::onTipsClick(eng::Ref*) { unhandled("special-hand help"); }
 void GameLayer::OnClickOutPoker(eng::Node*) { m_holdPoker->m_nDropRow = 0; }
-void GameLayer::updataUserInfo(float) { unhandled("updataUserInfo"); }
 void GameLayer::TastReq(float) { unhandled("TastReq"); }
 void GameLayer::TastFinish(float) { unhandled("TastFinish"); }
 void GameLayer::GiftReq(float) { unhandled("GiftReq"); }
