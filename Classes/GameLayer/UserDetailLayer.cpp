@@ -66,6 +66,21 @@ bool UserDetailLayer::onAssignMember(eng::Ref* target, const char* memberName, e
     return false;
 }
 
+void UserDetailLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
+    ENG_CHECK_MEMBER(m_pSpBG);
+    ENG_CHECK_MEMBER(m_pSpHead);
+    ENG_CHECK_MEMBER(m_pSpSex);
+    ENG_CHECK_MEMBER(m_pLabWinRate);
+    ENG_CHECK_MEMBER(m_pLabNickname);
+    ENG_CHECK_MEMBER(m_pLabID);
+    ENG_CHECK_MEMBER(m_pCoin);
+    ENG_CHECK_MEMBER(m_pLabLevel);
+    ENG_CHECK_MEMBER(m_pLabWin);
+    ENG_CHECK_MEMBER(m_pLabLose);
+    ENG_CHECK_MEMBER(m_pLabDraw);
+    ENG_CHECK_MEMBER(m_pSpriteVIP);
+}
+
 int UserDetailLayer::winRate(int wins, int losses, int draws) {
     int n = wins + losses + draws;
     if (n == 0) return 0;

@@ -18,7 +18,7 @@ namespace eng {
 class Texture2D;
 }
 
-class UserDetailLayer : public eng::Layer, public eng::LayoutMemberAssigner {
+class UserDetailLayer : public eng::Layer, public eng::LayoutMemberAssigner, public eng::LayoutNodeLoadedListener {
 public:
     ENG_CREATE_FUNC(UserDetailLayer)
     static constexpr int kTouchPriority = -400;
@@ -29,6 +29,8 @@ public:
     void registerWithTouchDispatcher() override;
     void keyBackClicked() override;
     bool onAssignMember(eng::Ref* target, const char* memberName, eng::Node* node) override;
+    // Logs every member the layout did not give.
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
 
     void setCanSeeID(bool on) { m_canSeeId = on; }
     void setUserDetail(PlayerInfo info);

@@ -84,6 +84,17 @@ eng::SEL_MenuHandler UserHeadBase::onResolveMenuSelector(eng::Ref* target, const
     return nullptr;
 }
 
+void UserHeadBase::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
+    ENG_CHECK_MEMBER(m_pSeatLayer);
+    ENG_CHECK_MEMBER(m_pSpriteArrow);
+    ENG_CHECK_MEMBER(m_pSpSeatDisable);
+    ENG_CHECK_MEMBER(m_pHeadLayer);
+    ENG_CHECK_MEMBER(m_pLabNickname);
+    ENG_CHECK_MEMBER(m_pLabBobo);
+    ENG_CHECK_MEMBER(m_pSpHeadIcon);
+    ENG_CHECK_MEMBER(m_pSpriteVIP);
+}
+
 void UserHeadBase::onSeatClick(eng::Ref*) {
     if (m_target && m_sitSelector) (m_target->*m_sitSelector)(this);
 }

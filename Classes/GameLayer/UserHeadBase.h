@@ -16,7 +16,8 @@ namespace eng {
 class Texture2D;
 }
 
-class UserHeadBase : public eng::Layer, public eng::LayoutMemberAssigner, public eng::LayoutSelectorResolver {
+class UserHeadBase : public eng::Layer, public eng::LayoutMemberAssigner, public eng::LayoutSelectorResolver,
+                     public eng::LayoutNodeLoadedListener {
 public:
     static constexpr int kTouchPriority = -300;
 
@@ -30,6 +31,8 @@ public:
 
     bool onAssignMember(eng::Ref* target, const char* memberName, eng::Node* node) override;
     eng::SEL_MenuHandler onResolveMenuSelector(eng::Ref* target, const char* selectorName) override;
+    // Logs every member the layout did not give.
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
 
     virtual void onSeatClick(eng::Ref* sender);
     virtual void setNicknameMaxLength(int width) { m_nickLimit = width; }

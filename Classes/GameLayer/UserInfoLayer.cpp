@@ -43,6 +43,13 @@ bool UserInfoLayer::onAssignMember(eng::Ref* target, const char* memberName, eng
     return false;
 }
 
+void UserInfoLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
+    ENG_CHECK_MEMBER(m_pUserHead[0]);
+    ENG_CHECK_MEMBER(m_pUserHead[1]);
+    ENG_CHECK_MEMBER(m_pUserHead[2]);
+    ENG_CHECK_MEMBER(m_pUserHead[3]);
+}
+
 void UserInfoLayer::onEnter() {
     Layer::onEnter();
     m_heads.clear();

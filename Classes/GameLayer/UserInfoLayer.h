@@ -15,13 +15,15 @@
 #include "engine/Scene.h"
 
 
-class UserInfoLayer : public eng::Layer, public eng::LayoutMemberAssigner {
+class UserInfoLayer : public eng::Layer, public eng::LayoutMemberAssigner, public eng::LayoutNodeLoadedListener {
 public:
     ENG_CREATE_FUNC(UserInfoLayer)
     static constexpr int kDetailZ = 100;
 
     void onEnter() override;
     bool onAssignMember(eng::Ref* target, const char* memberName, eng::Node* node) override;
+    // Logs every member the layout did not give.
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
 
     // Called with this layer as sender when a free seat is tapped.
     void setCallBack(eng::Ref* target, eng::SEL_CallFuncN selector);
