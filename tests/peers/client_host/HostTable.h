@@ -21,12 +21,15 @@ public:
     static void setHands(int hands) { s_hands = hands; }
     static int handsDone() { return s_handsDone; }
 
-    void getTableInfo(Trandeck::Ans_OnEnterGame& snapshot) override;
     void onGameStart() override;
     void PlaySendPokerAnim(std::vector<PlayerPoker> deal) override;
     void SendPokerAminEnd(eng::Node* sender) override;
     void onSaveNotiCutPocker(Trandeck::Ans_SeatCutPoker patterns) override;
     void onUserCutOver(int seat, int type) override;
+
+    // Trails the table labels and the seat heads as they change; after the
+    // first result's panel, taps a robot's head and trails its detail.
+    void update(float dt) override;
 
 protected:
     void showResult(const std::string& result) override;
@@ -36,4 +39,16 @@ private:
     static int s_hands;
     static int s_handsDone;
     std::vector<int> m_hand;
+
+    // Seat heads and the player detail.
+    std::string headsText() const;
+    void stepDetail();
+    void leaveTable();
+    std::string m_headsLine;
+    bool m_labelsTrailed = false;
+    bool m_ownTurnTrailed = false;
+    enum { kNoResultYet, kWaitPanel, kDetailOpen, kDetailDone } m_detail = kNoResultYet;
+    bool m_panelSeen = false;
+    int m_detailFrames = 0;
+    bool m_leaveWhenDone = false;
 };
