@@ -11,6 +11,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
+#include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
@@ -85,41 +86,74 @@ Point centreOf(const Node* node) {
 }
 
 namespace {
-bool isAncestorOf(const Node* a, const Node* n) {
-    for (const Node* p = n ? n->getParent() : nullptr; p; p = p->getParent())
-        if (p == a) return true;
-    return false;
+// The menu holding an item, or null.
+const Menu* menuOf(const MenuItem* item) {
+    for (const Node* p = item->getParent(); p; p = p->getParent())
+        if (auto* m = dynamic_cast<const Menu*>(p)) return m;
+    return nullptr;
+}
+
+std::string itemName(const MenuItem* item) {
+    return item->getHandlerName().empty() ? className(item) : "item " + item->getHandlerName();
 }
 }  // namespace
 
-TapResult tapNode(Node* node, int id) {
-    if (!node) return TapResult::fail("no node");
-    const std::string name = className(node);
+namespace {
+// Taps the centre of node; succeeds when handler takes the touch and, for a
+// menu item (handler is its menu), the menu tracks that item.
+TapResult tapThrough(Node* node, const TouchDelegate* handler, int id) {
+    auto* item = dynamic_cast<MenuItem*>(node);
+    const std::string name = item ? itemName(item) : className(node);
     if (!node->isRunning()) return TapResult::fail(name + " is not in the running scene");
     if (!node->isVisibleInTree()) return TapResult::fail(name + " is hidden");
     const Point p = centreOf(node);
     if (isTouchClippedOut(node, p)) return TapResult::fail(name + " lies outside a scroll view's visible area");
     TouchDispatcher* td = Director::getInstance()->getTouchDispatcher();
     if (!td->isDispatchEvents()) return TapResult::fail("touches are off (a scene transition runs)");
+    if (!handler || !td->isRegistered(handler))
+        return TapResult::fail(name + " takes no touch of its own (a layer that watches its children: "
+                                      "tapNodeHandledBy)");
     touchDown(p, id);
-    // Taken by the node or its subtree; else by an ancestor (a layer that
-    // handles its children's touches), unless another branch swallowed it.
-    bool own = false;
-    bool ancestor = false;
-    std::string cover;
-    for (TouchDelegate* d : td->claimersOf(id)) {
-        auto* n = dynamic_cast<const Node*>(d);
-        if (n && (n == node || isAncestorOf(node, n))) own = true;
-        else if (n && isAncestorOf(n, node)) ancestor = true;
-        else if (td->isSwallowing(d)) cover = className(n);
+    const std::vector<TouchDelegate*> claimers = td->claimersOf(id);
+    bool taken = false;
+    for (TouchDelegate* d : claimers) taken = taken || d == handler;
+    std::string why;
+    const auto* menu = item ? dynamic_cast<const Menu*>(handler) : nullptr;
+    if (!taken) {
+        // A swallowing claimer ends the walk: it is the last one.
+        std::string cover;
+        if (!claimers.empty() && td->isSwallowing(claimers.back()))
+            cover = className(dynamic_cast<const Node*>(claimers.back()));
+        why = cover.empty() ? name + " did not take the touch" : name + " is covered by " + cover;
+    } else if (menu && menu->getSelectedItem() != item) {
+        const MenuItem* other = menu->getSelectedItem();
+        why = other ? name + " lies under " + itemName(other) + " of its menu, which would fire instead"
+                    : name + " was not selected by its menu";
     }
-    if (!own && (!cover.empty() || !ancestor)) {
+    if (!why.empty()) {
         touchCancel(p, id);
-        return TapResult::fail(cover.empty() ? "nothing of " + name + "'s branch took the touch"
-                                             : name + " is covered by " + cover);
+        return TapResult::fail(why);
     }
     touchUp(p, id);
     return TapResult::ok();
+}
+}  // namespace
+
+TapResult tapNode(Node* node, int id) {
+    if (!node) return TapResult::fail("no node");
+    if (auto* item = dynamic_cast<MenuItem*>(node)) {
+        const Menu* menu = menuOf(item);
+        if (!menu) return TapResult::fail(itemName(item) + " is in no menu");
+        return tapThrough(node, menu, id);
+    }
+    return tapThrough(node, dynamic_cast<const TouchDelegate*>(node), id);
+}
+
+TapResult tapNodeHandledBy(Node* node, const TouchDelegate* handler, int id) {
+    if (!node) return TapResult::fail("no node");
+    if (!handler) return TapResult::fail("no handler");
+    if (dynamic_cast<MenuItem*>(node)) return tapNode(node, id);
+    return tapThrough(node, handler, id);
 }
 
 TapResult typeInto(EditBox* box, const std::string& text) {

@@ -16,6 +16,7 @@ class EditBox;
 class MenuItem;
 class Node;
 class Scene;
+class TouchDelegate;
 
 namespace testing {
 
@@ -62,13 +63,19 @@ private:
     std::string m_error;
 };
 
-// Taps the centre of a node (in world coordinates). It fails, delivering
-// nothing (the touch is cancelled), when the node is null, not in the
-// running scene, hidden (itself or an ancestor), outside a scroll view's
-// visible area, covered (neither the node nor a delegate inside it took the
-// touch, and a delegate of another branch swallowed it) or when no delegate
-// of its branch (the node, its ancestors or descendants) took the touch.
+// Taps the centre of a node (in world coordinates) and succeeds only when
+// the node itself handles the touch: a menu item when its menu takes the
+// touch with that item under it (so the item fires on release), any other
+// node when it is a touch delegate that takes the touch. It fails, and the
+// touch is cancelled, when the node is null, not in the running scene,
+// hidden (itself or an ancestor), outside a scroll view's visible area, takes
+// no touches of its own (a sprite or label: see tapNodeHandledBy), is
+// covered (a delegate served before it swallowed the touch), or when another
+// item of its menu lies over it.
 TapResult tapNode(Node* node, int id = 0);
+// The same for a node that a layer handles for it (a card its row watches):
+// succeeds when `handler` takes the touch. A menu item goes to tapNode.
+TapResult tapNodeHandledBy(Node* node, const TouchDelegate* handler, int id = 0);
 // The centre of a node in world coordinates.
 Point centreOf(const Node* node);
 

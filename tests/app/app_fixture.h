@@ -2,12 +2,21 @@
 // The app package's own files as the resource root, a temp writable path,
 // fresh engine singletons, scene control, shell objects and hall state for
 // every test, and a platform bridge that answers actions from a table.
+// The packaged configuration's web addresses lead to a web peer of the test's
+// own (nothing served: every request is answered 404), never to the packaged
+// port, where a main-job run may be listening.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <new>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +38,7 @@
 #include "engine/TaskQueue.h"
 #include "engine/TestingRes.h"
 #include "engine/TextureCache.h"
+#include "tests/peers/WebPeer.h"
 
 namespace et = eng::testing;
 
@@ -59,32 +69,61 @@ protected:
         char* d = mkdtemp(tmpl);
         ASSERT_NE(d, nullptr);
         writable = std::string(d) + "/";
-        eng::FileUtils::getInstance()->setResourceRoot(QC_RES_DIR);
+        WebPeer::Options o;
+        o.dataDir = writable + "packaged-web";
+        eng::FileUtils::createDirectories(o.dataDir);
+        packagedWeb.reset(new WebPeer(o));
+        ASSERT_GT(packagedWeb->start(), 0);
+        package = writable + "package/";
+        ASSERT_TRUE(makePackage(package, packagedWeb->base()));
+        eng::FileUtils::getInstance()->setResourceRoot(package);
         eng::FileUtils::getInstance()->setWritablePath(writable);
         g_lobby.initLobby();
         g_lobby.setUpdateGameSDK(true);
     }
     void TearDown() override {
         freshShell();
+        packagedWeb.reset();
         std::string cmd = "rm -rf '" + writable + "'";
         ASSERT_EQ(system(cmd.c_str()), 0);
+    }
+    // The packaged web address, which no test may reach.
+    static constexpr const char* kPackagedWeb = "http://127.0.0.1:18080";
+    // The app package as a folder of links to its files, but for a
+    // game_config.xml whose packaged web address is replaced by web.
+    static bool makePackage(const std::string& dir, const std::string& web) {
+        eng::FileUtils::createDirectories(dir);
+        DIR* res = opendir(QC_RES_DIR);
+        if (!res) return false;
+        while (dirent* e = readdir(res)) {
+            const std::string name = e->d_name;
+            if (name == "." || name == ".." || name == "game_config.xml") continue;
+            if (symlink((std::string(QC_RES_DIR) + name).c_str(), (dir + name).c_str()) != 0) {
+                closedir(res);
+                return false;
+            }
+        }
+        closedir(res);
+        std::ifstream in(std::string(QC_RES_DIR) + "game_config.xml", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string config = text.str();
+        size_t replaced = 0;
+        for (size_t at = config.find(kPackagedWeb); at != std::string::npos; at = config.find(kPackagedWeb, at)) {
+            config.replace(at, std::char_traits<char>::length(kPackagedWeb), web);
+            at += web.size();
+            ++replaced;
+        }
+        EXPECT_GT(replaced, 0u) << "the packaged configuration no longer names " << kPackagedWeb;
+        std::ofstream(dir + "game_config.xml", std::ios::binary) << config;
+        return true;
     }
     // Everything the shell made goes; the hall state is back to its start.
     static void freshShell() {
         g_game.reset();
-        g_lobby.setGameSDK(nullptr);
-        g_lobby.setGamePlat(nullptr);
-        g_lobby.m_kicked = KickedMsg();
-        g_lobby.m_loggedIn = false;
-        g_lobby.m_soundInited = false;
-        g_lobby.m_sounds.clear();
-        g_lobby.m_newerGiftPending = false;
-        g_lobby.m_sevenDayGiftPending = false;
-        g_lobby.m_activities.clear();
-        g_lobby.m_activityReady = false;
-        g_lobby.m_firstLogin = false;
-        g_lobby.m_myFare = 0;
-        g_lobby.setLoginTime(0);
+        // Every hall-wide value as at library load: the object is built anew.
+        g_lobby.~Lobby();
+        new (&g_lobby) Lobby();
         et::reset();
         SceneControl::destroyInstance();
         ScreenTable::clear();
@@ -126,4 +165,6 @@ protected:
 
     AppDelegate delegate;
     std::string writable;
+    std::string package;  // the resource root
+    std::unique_ptr<WebPeer> packagedWeb;
 };

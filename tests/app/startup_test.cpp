@@ -49,12 +49,11 @@ TEST_F(AppTest, LaunchAppliesTheSettingsBuildsTheCoreAndShowsScene0) {
 
 TEST_F(AppTest, GameType1MakesThePlatformFolderTheOnlySearchPath) {
     eng::FileUtils::getInstance()->setSearchPaths({"a/", "b/"});
-    TablePlat* plat = launch({{25, "1"}, {26, QC_RES_DIR}});
+    TablePlat* plat = launch({{25, "1"}, {26, package}});
     ASSERT_GE(plat->calls.size(), 2u);
     EXPECT_EQ(plat->calls[1], std::make_pair(26, std::string()));
     std::vector<std::string> paths = eng::FileUtils::getInstance()->getSearchPaths();
-    ASSERT_EQ(paths.size(), 1u);
-    EXPECT_NE(paths[0].find("res"), std::string::npos);
+    EXPECT_EQ(paths, std::vector<std::string>{package});
 }
 
 TEST_F(AppTest, InitGameKeepsObjectsThatAlreadyExist) {
@@ -144,6 +143,40 @@ TEST(LobbyFresh, StartsWithNoKickNoticeAndRegistersTheHallScenes) {
     }
     SceneControl::destroyInstance();
     et::reset();
+}
+
+// The tests' own isolation: the init screen's fetch goes to the test's web
+// peer, and no hall-wide value outlives a test.
+TEST_F(AppTest, TheConfigurationFetchReachesTheTestsOwnPeer) {
+    installScreens();
+    launch();
+    ASSERT_TRUE(showsScreen("InitLayer"));
+    ASSERT_TRUE(pumpUntil([&] { return !packagedWeb->requests().empty(); }));
+    EXPECT_EQ(packagedWeb->requests()[0].path, "/config/1_V1.xml");
+    EXPECT_EQ(g_pGameConfig->getWebUrl("gameconfigurl").rfind(packagedWeb->base(), 0), 0u);
+    for (const char* key : {"recommondurl", "activeconfurl", "modifyurl", "gameresurl", "loginurl"})
+        EXPECT_EQ(g_pGameConfig->getWebUrl(key).find(kPackagedWeb), std::string::npos) << key;
+}
+
+TEST_F(AppTest, AFreshShellLeavesNoHallValueOfTheTestBefore) {
+    g_lobby.m_resDownNoAsk = true;
+    g_lobby.setKeepString("vip");
+    g_lobby.m_moreGameUrl = "http://more";
+    g_lobby.m_loadTimes = 3;
+    g_lobby.setPlayAgain(true);
+    g_lobby.m_loggedIn = true;
+    g_lobby.m_activityReady = true;
+    g_lobby.setKicked({3, "kicked"});
+    freshShell();
+    EXPECT_FALSE(g_lobby.m_resDownNoAsk);
+    EXPECT_TRUE(g_lobby.m_keepString.empty());
+    EXPECT_TRUE(g_lobby.m_moreGameUrl.empty());
+    EXPECT_EQ(g_lobby.m_loadTimes, 0);
+    EXPECT_FALSE(g_lobby.m_playAgain);
+    EXPECT_FALSE(g_lobby.m_loggedIn);
+    EXPECT_FALSE(g_lobby.m_activityReady);
+    EXPECT_EQ(g_lobby.getKicked().reason, KickedMsg().reason);
+    EXPECT_TRUE(g_lobby.getKicked().text.empty());
 }
 
 }  // namespace

@@ -83,6 +83,64 @@ TEST_F(CoreTest, TapNodeHitsTheCentreAndFailsWhenHiddenOrCovered) {
     EXPECT_FALSE(et::tapNode(Node::create())) << "not in the scene";
 }
 
+// Only the node tapped counts: not a swallowing ancestor, not another item of
+// the same menu, not a layer around a plain node unless it is named.
+TEST_F(CoreTest, TapNodeSucceedsOnlyWhenTheNodeTappedHandlesTheTouch) {
+    Scene* s = runScene();
+    Clicks* a = Clicks::create();
+    Clicks* b = Clicks::create();
+    s->addChild(a);
+    s->addChild(b);
+    Catcher* screen = Catcher::make(-310, true);
+    s->addChild(screen);
+    MenuItem* under = nullptr;
+    Menu* m = menuWithItem(a, &under);
+    m->setPosition(Point(300, 200));
+    screen->addChild(m);
+    et::frame();
+    et::TapResult r = et::tapNode(under);
+    EXPECT_FALSE(r) << "its own layer at -310 swallows before the menu";
+    EXPECT_NE(r.error().find("covered by"), std::string::npos) << r.error();
+    EXPECT_EQ(a->count, 0);
+    EXPECT_EQ(screen->began, 1);
+
+    // Two overlapping items: the one added later is hit.
+    screen->removeFromParent();
+    MenuItem* first = MenuItem::create(a, menu_selector(Clicks::onClick));
+    MenuItem* second = MenuItem::create(b, menu_selector(Clicks::onClick));
+    for (MenuItem* i : {first, second}) {
+        i->setContentSize(Size(40, 20));
+        i->setAnchorPoint(Point(0.5f, 0.5f));
+    }
+    second->setPosition(Point(10, 0));
+    Menu* pair = Menu::createWithItems({first, second});
+    pair->setPosition(Point(600, 400));
+    s->addChild(pair);
+    et::frame();
+    ASSERT_EQ(pair->itemForTouch(et::centreOf(first)), second);
+    r = et::tapNode(first);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error().find("would fire instead"), std::string::npos) << r.error();
+    EXPECT_EQ(a->count + b->count, 0) << "the touch was cancelled";
+    EXPECT_TRUE(et::tapNode(second));
+    EXPECT_EQ(b->count, 1);
+
+    // A sprite inside a layer that watches it: only with the layer named.
+    Catcher* row = Catcher::make(-20, true);
+    s->addChild(row);
+    Node* card = Node::create();
+    card->setContentSize(Size(30, 40));
+    card->setPosition(Point(100, 450));
+    row->addChild(card);
+    et::frame();
+    EXPECT_FALSE(et::tapNode(card));
+    EXPECT_TRUE(et::tapNodeHandledBy(card, row));
+    Catcher* cover = Catcher::make(-400, true);
+    s->addChild(cover);
+    EXPECT_FALSE(et::tapNodeHandledBy(card, row));
+    EXPECT_EQ(row->began, 1);
+}
+
 // Items under scaled and rotated parents are hit where they are drawn.
 TEST_F(CoreTest, MenuHitTestingThroughScaledAndRotatedParents) {
     Scene* s = runScene();
