@@ -521,7 +521,7 @@ TEST_F(SeatsTest, TapOnASeatedHeadOpensTheDetailAndATapOutsideClosesIt) {
     p.sex = 0;
     p.points = 500;
     enter(p);
-    ASSERT_TRUE(et::tapNode(head(1)->m_pSpHeadIcon));
+    ASSERT_TRUE(et::tapNodeHandledBy(head(1)->m_pSpHeadIcon, head(1)));
     UserDetailLayer* d = popup();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->getZOrder(), 100);
@@ -542,7 +542,7 @@ TEST_F(SeatsTest, TapOnASeatedHeadOpensTheDetailAndATapOutsideClosesIt) {
 
     // With the ids shown, the id is there; the back key closes it.
     heads->setSeeID();
-    ASSERT_TRUE(et::tapNode(head(1)->m_pSpHeadIcon));
+    ASSERT_TRUE(et::tapNodeHandledBy(head(1)->m_pSpHeadIcon, head(1)));
     ASSERT_NE(popup(), nullptr);
     EXPECT_TRUE(popup()->m_pLabID->isVisible());
     EXPECT_EQ(popup()->m_pLabID->getString(), "900001");

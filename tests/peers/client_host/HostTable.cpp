@@ -169,7 +169,7 @@ void HostTable::stepDetail() {
             if (head && !head->isEmpty() && logic && seat != logic->getMySeatid()) robot = head;
         }
         eng::testing::TapResult tapped =
-            robot ? eng::testing::tapNode(robot->m_pSpHeadIcon) : eng::testing::TapResult::fail("no robot seated");
+            robot ? eng::testing::tapNodeHandledBy(robot->m_pSpHeadIcon, robot) : eng::testing::TapResult::fail("no robot seated");
         s_trail(tapped ? "tapped the head of seat " + std::to_string(robot->getSeatId())
                        : "no head tapped: " + tapped.error());
         m_detail = kDetailOpen;
