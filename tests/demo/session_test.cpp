@@ -205,6 +205,12 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
     logged << in.rdbuf();
     std::remove(logFile.c_str());
     expectInOrder(logged.str(), milestones);
+    // The seat heads: free seats, filled by the snapshot, the own head at
+    // view seat 0, and a robot's seat freed and filled between hands.
+    expectInOrder(run.out, {"host: heads: seat 0 free seat, seat 1 free seat, seat 2 free seat, seat 3 free seat",
+                            "host: table snapshot: labels Stake 2/row, Ticket 80, Classic master",
+                            "host: heads: seat 0 Tester, seat 1 ", "host: own head at view seat 0: seat 0 Tester",
+                            "result: seat 0", "empty\n", "host: heads: seat 0 Tester", "leaving the table"});
     expectNothingLeft(run);
 }
 

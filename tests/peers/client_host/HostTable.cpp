@@ -149,8 +149,8 @@ void HostTable::update(float dt) {
 }
 
 // After the result panel's next (or, with no panel, 10 s of engine time
-// after the result): a tap on a robot's head, the detail trailed, a tap
-// outside it.
+// after the result, and once the arranging panel is closed): a tap on a
+// robot's head, the detail trailed, a tap outside it.
 void HostTable::stepDetail() {
     auto detail = [this]() -> UserDetailLayer* {
         for (eng::Node* n : getChildren())
@@ -161,7 +161,10 @@ void HostTable::stepDetail() {
     case kWaitPanel: {
         bool panel = m_Overlayer && m_Overlayer->isVisible();
         m_panelSeen = m_panelSeen || panel;
-        if (panel || (!m_panelSeen && ++m_detailFrames < 600)) return;
+        ++m_detailFrames;
+        if (panel || (!m_panelSeen && m_detailFrames < 600)) return;
+        // The arranging panel takes every touch while it is open.
+        if (m_pCutPockerLayer && m_pCutPockerLayer->isVisible() && m_detailFrames < 1200) return;
         CGameLogic* logic = g_game.getGameLogic();
         UserHeadBase* robot = nullptr;
         for (int seat = 0; seat < 4 && !robot; ++seat) {
