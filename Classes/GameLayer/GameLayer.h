@@ -140,8 +140,9 @@ public:
     void onSelfChangeHighCancel(eng::Ref* sender);
     int getMySeatId() const { return m_mySeatId; }
     int getRequestedSeat() const { return m_requestedSeat; }
-    // The higher-table dialog while it is the scene's child, else null.
-    AlertDialogLayer* getHighTableDialog() const;
+    // The scene's one dialog (now the higher-table offer) while it is the
+    // scene's child, else null: a dialog that closed itself is gone.
+    AlertDialogLayer* getDialog() const;
     static constexpr int kHighTableDialogTag = 135;
     static constexpr int kHighTableDialogZ = 100;
 
@@ -278,5 +279,5 @@ private:
     int m_mySeatId = -1;
     int m_requestedSeat = -1;
     int m_timerCoin = 0;  // the count of the event that armed the 1 s timer
-    eng::RefPtr<AlertDialogLayer> m_highDialog;  // held only while our child
+    eng::RefPtr<AlertDialogLayer> m_dialog;  // the scene's dialog; removed only while our child
 };

@@ -182,8 +182,8 @@ void GameLayer::leaveAfterExit() {
     SceneControl::instance()->popScene(SCENE_REPLACE, ACTION_LEFT);
 }
 
-AlertDialogLayer* GameLayer::getHighTableDialog() const {
-    return m_highDialog && m_highDialog->getParent() == this ? m_highDialog.get() : nullptr;
+AlertDialogLayer* GameLayer::getDialog() const {
+    return m_dialog && m_dialog->getParent() == this ? m_dialog.get() : nullptr;
 }
 
 void GameLayer::ownPlayerLeft() {
@@ -194,14 +194,14 @@ void GameLayer::ownPlayerLeft() {
     }
     g_lobby.setKicked(KickedMsg{0, std::string()});
     // A dialog that closed itself is no longer ours to remove.
-    if (AlertDialogLayer* old = getHighTableDialog()) removeChild(old, true);
-    m_highDialog.reset();
+    if (AlertDialogLayer* old = getDialog()) removeChild(old, true);
+    m_dialog.reset();
     AlertDialogLayer* d = AlertDialogLayer::read(g_strHallCcb + "AlertDialog.ccbi");
     if (!d) return;
     d->setAnchorPoint(eng::Point(0, 0));
     d->setPosition(eng::Point(0, 0));
     addChild(d, kHighTableDialogZ, kHighTableDialogTag);
-    m_highDialog.reset(d);
+    m_dialog.reset(d);
     d->setTarget(this, menu_selector(GameLayer::OnSelfGotoHighRoom), menu_selector(GameLayer::onSelfChangeHighCancel));
     d->setType(0);
     d->setMessage(text("STR_CHANGE_HIGHTABLE"));

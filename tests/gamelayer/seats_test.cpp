@@ -429,7 +429,7 @@ TEST_F(SeatsTest, KickNoticeFourOffersTheHigherTableOnceOtherReasonsGoToTheHall)
     frames(1);
     EXPECT_EQ(g_lobby.getKicked().reason, 0);
     EXPECT_EQ(g_lobby.getKicked().text, "");
-    AlertDialogLayer* first = table->getHighTableDialog();
+    AlertDialogLayer* first = table->getDialog();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getZOrder(), 100);
     EXPECT_EQ(first->getMessageLabel()->getString(), g_pLangUtil->getStr("STR_CHANGE_HIGHTABLE"));
@@ -444,17 +444,17 @@ TEST_F(SeatsTest, KickNoticeFourOffersTheHigherTableOnceOtherReasonsGoToTheHall)
     // removed again by the next offer.
     {
         et::LogCapture log;
-        ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(table->getHighTableDialog(), "onOKClick")));
+        ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(table->getDialog(), "onOKClick")));
         EXPECT_TRUE(log.contains("OnSelfGotoHighRoom"));
     }
-    EXPECT_EQ(table->getHighTableDialog(), nullptr);
+    EXPECT_EQ(table->getDialog(), nullptr);
     g_lobby.setKicked(KickedMsg{4, ""});
     table->onReadySave(MoveAction{GameLayer::kMoveBackToHall, ""});
     frames(1);
-    ASSERT_NE(table->getHighTableDialog(), nullptr);
+    ASSERT_NE(table->getDialog(), nullptr);
     {
         et::LogCapture log;
-        ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(table->getHighTableDialog(), "onCancleClick")));
+        ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(table->getDialog(), "onCancleClick")));
         EXPECT_TRUE(log.contains("onSelfChangeHighCancel"));
     }
     EXPECT_EQ(SceneControl::instance()->getCurrentLayer(), 100);
