@@ -89,6 +89,7 @@ void SceneControl::runScene(int layerId) {
     eng::Scene* scene = getScene(layerId);
     if (!scene) return;
     eng::Director::getInstance()->runWithScene(scene);
+    m_ownPushes = 0;
     markShown();
 }
 
@@ -96,6 +97,7 @@ void SceneControl::replaceScene(int layerId, SceneAction action) {
     addLayerToStore(layerId);
     eng::Scene* scene = getScene(layerId);
     if (!scene) return;
+    popForeignScenes();
     replaceScene(scene, action);
     markShown();
 }
@@ -105,13 +107,24 @@ void SceneControl::pushScene(int layerId) {
     eng::Scene* scene = getScene(layerId);
     if (!scene) return;
     eng::Director::getInstance()->pushScene(scene);
+    ++m_ownPushes;
     markShown();
 }
 
 void SceneControl::popScene() {
     delLastLayerFromStore();
     eng::Director::getInstance()->popScene();
+    if (m_ownPushes > 0) --m_ownPushes;
     markShown();
+}
+
+void SceneControl::popForeignScenes() {
+    eng::Director* d = eng::Director::getInstance();
+    const size_t own = static_cast<size_t>(m_ownPushes) + 1;
+    if (d->getSceneCount() <= own) return;
+    const int extra = static_cast<int>(d->getSceneCount() - own);
+    ENG_LOG("switchScene: popping %d scene(s) pushed outside the scene control", extra);
+    d->popScenes(extra);
 }
 
 eng::Scene* SceneControl::getScene(int layerId) {

@@ -57,6 +57,9 @@ private:
     // The screen could not be built: back to the id and history last shown.
     void restoreShown();
     void markShown();
+    // Scenes pushed straight on the director (detail pages) are popped
+    // before a replace, so no screen stays underneath.
+    void popForeignScenes();
 
     std::map<int, ScenePreload> m_scenes;
     std::vector<int> m_scenceStores;
@@ -66,4 +69,6 @@ private:
     int m_shownLayer = -1;
     std::vector<int> m_shownStores;
     SceneFailureHandler m_onFailure = nullptr;
+    // Scenes this control pushed above the first one.
+    int m_ownPushes = 0;
 };
