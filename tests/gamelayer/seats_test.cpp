@@ -510,6 +510,47 @@ TEST_F(SeatsTest, HeldResultWaitsForAHandStartOrASnapshotAConfirmedLeaveDoesNot)
     EXPECT_EQ(SceneControl::instance()->getCurrentLayer(), 2) << "back to the scene before the table";
 }
 
+// The edges of a hand as the logic delivers them: snapshot, own sit-down,
+// hand start, a robot replaced, the own departure.
+TEST_F(SeatsTest, AHandsEdgesThroughTheLogic) {
+    logic()->addPlayer(player(900001, 1, "Ava"));
+    logic()->addPlayer(player(900002, 2, "Bruno"));
+    Trandeck::Ans_OnEnterGame snapshot;
+    snapshot.set_tablestatus(0);
+    for (int seat : {1, 2}) {
+        Trandeck::Ans_SeatInfo* s = snapshot.add_infolist();
+        s->set_userid(900000 + seat);
+        s->set_seatid(seat);
+        s->set_status(0);
+    }
+    logic()->onGameMessage(0, 1200, snapshot.SerializeAsString());
+    frames();
+    EXPECT_EQ(state(head(0)), "free");
+    EXPECT_EQ(head(1)->m_pLabNickname->getString(), "Ava");
+    EXPECT_EQ(head(2)->m_pLabNickname->getString(), "Bruno");
+    EXPECT_EQ(table->m_fate1->getString(), "Ticket 5");
+
+    sitMe(3);
+    EXPECT_EQ(head(3)->getViewSeat(), 0);
+    EXPECT_EQ(state(head(0)), "empty");
+    logic()->onGameStart();
+    frames();
+    EXPECT_EQ(table->getGameState(), 2);
+    EXPECT_EQ(logic()->getMePlayerInfo().coin, 20000 - 5);
+
+    logic()->onPlayerLeave(900002);
+    frames();
+    EXPECT_EQ(state(head(2)), "empty");
+    logic()->onPlayerEnter(true, player(900009, 2, "Quinn"));
+    frames();
+    EXPECT_EQ(head(2)->m_pLabNickname->getString(), "Quinn");
+
+    logic()->onPlayerLeave(kMe);
+    frames();
+    EXPECT_EQ(SceneControl::instance()->getCurrentLayer(), 2);
+    EXPECT_TRUE(showsScreen("TableLayer"));
+}
+
 // ---- the player detail ----
 
 TEST_F(SeatsTest, TapOnASeatedHeadOpensTheDetailAndATapOutsideClosesIt) {
