@@ -76,10 +76,34 @@ PICTURES += [
     ("Hall/shop/images/%s.png" % g, 96, 96, (200, 180, 60 + 30 * k, 255))
     for k, g in enumerate(("good_coin1", "good_coin2", "good_coin3", "good_card"))]
 
+# The comparison and the result panel: row-type captions 1-8, the special
+# mark, bullet hole, ball, banners, the special-hand banners 7-17 and the
+# point digits (10 plus, 11 minus).
+PICTURES += [("game/images/game_pocker_%d.png" % t, 120, 40, (230, 190, 60, 255)) for t in range(1, 9)] + [
+    ("game/images/game_spepocker.png", 60, 40, (220, 60, 160, 255)),
+    ("game/images/game_shoot.png", 24, 24, (40, 40, 40, 255)),
+    ("game/images/game_ball.png", 60, 60, (250, 250, 250, 255)),
+    ("game/images/game_shootall.png", 320, 90, (230, 50, 40, 255)),
+    ("game/images/game_actbg.png", 320, 320, (250, 230, 120, 160)),
+] + [("game/images/pocker_%d.png" % t, 240, 80, (200, 60 + 10 * t, 220, 255)) for t in range(7, 18)] + [
+    ("common/number/result_win_%d.png" % d, 18 if d >= 10 else 16, 28, (250, 200, 40, 255)) for d in range(12)] + [
+    ("common/number/result_lose_%d.png" % d, 16, 28, (120, 160, 250, 255)) for d in range(10)]
+
 # Sprite sheets: path under res/ without extension, frame base name, frame
 # count, frame width and height. The frames sit side by side in one texture.
 SHEETS = [
     ("Hall/coin/coin", "coin", 6, 40, 40),
+]
+
+# The comparison's shots, shoot-all and special-hand effects.
+SHEETS += [("game/images/shoot" + p, "shoot" + p, 2, 64, 64) for p in ("rt", "mt", "lt", "lb", "lm", "mb", "rb", "rm")] + [
+    ("game/images/Tail", "Tail", 8, 48, 48),
+    ("game/images/shootallself", "shootallself", 3, 96, 96),
+    ("game/images/shootallother", "shootallother", 3, 96, 96),
+    ("game/images/shootall", "shootall", 2, 96, 96),
+    ("game/images/paper", "paper", 6, 64, 64),
+    ("game/images/green", "green", 6, 96, 96),
+    ("game/images/yellow", "yellow", 6, 96, 96),
 ]
 
 

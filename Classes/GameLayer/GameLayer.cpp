@@ -2,8 +2,12 @@
 
 #include "Classes/CGameLogic.h"
 #include "Classes/GConfig.h"
+#include "Classes/GameLayer/CompairItemLayer.h"
+#include "Classes/GameLayer/CompairLayer.h"
 #include "Classes/GameLayer/DN_ScoreChange.h"
 #include "Classes/GameLayer/DN_clock.h"
+#include "Classes/GameLayer/GameOverItemLayer.h"
+#include "Classes/GameLayer/GameOverLayer.h"
 #include "Classes/GameLayer/QDealPokerAnim.h"
 #include "Classes/GameLayer/QLHoldPokerLayer.h"
 #include "Classes/GameLayer/QLOherShowHoldPokerManager.h"
@@ -82,6 +86,11 @@ eng::NodeLoaderLibrary* GameLayer::newLoaderLibrary() {
     lib->registerNodeLoader("ScoreChange", DN_ScoreChangeLoader::loader());
     lib->registerNodeLoader("UserInfoLayer", UserInfoLayerLoader::loader());
     lib->registerNodeLoader("UserHeadItem", UserHeadItemLoader::loader());
+    // The comparison and the result panel.
+    lib->registerNodeLoader("CompairLayer", CompairLayerLoader::loader());
+    lib->registerNodeLoader("CompairItem", CompairItemLoader::loader());
+    lib->registerNodeLoader("GameOverLayer", GameOverLayerLoader::loader());
+    lib->registerNodeLoader("GameOverItem", GameOverItemLoader::loader());
     return lib;
 }
 
@@ -187,8 +196,8 @@ bool GameLayer::onAssignMember(eng::Ref* target, const char* memberName, eng::No
     BIND_MEMBER(this, "m_pTonghuaMenuitem", eng::MenuItem*, m_pTonghuaMenuitem);
     BIND_MEMBER(this, "m_pTonghuashunMenuitem", eng::MenuItem*, m_pTonghuashunMenuitem);
     BIND_MEMBER(this, "m_pSanzhangMenuitem", eng::MenuItem*, m_pSanzhangMenuitem);
-    BIND_MEMBER(this, "m_pPockerLayer", eng::Layer*, m_pPockerLayer);
-    BIND_MEMBER(this, "m_GameOverLayer", eng::Layer*, m_GameOverLayer);
+    BIND_MEMBER(this, "m_pPockerLayer", CompairLayer*, m_pPockerLayer);
+    BIND_MEMBER(this, "m_GameOverLayer", GameOverLayer*, m_GameOverLayer);
     BIND_MEMBER(this, "m_GameOptionLayer", eng::Layer*, m_GameOptionLayer);
     BIND_MEMBER(this, "m_GameOption", eng::Scale9Sprite*, m_GameOption);
     BIND_MEMBER(this, "m_pOptionMenu", eng::Menu*, m_pOptionMenu);
@@ -264,6 +273,9 @@ void GameLayer::initData() {
     }
     CGameLogic* logic = g_game.getGameLogic();
     if (m_allPlayer) m_allPlayer->setCallBack(this, eng::SEL_CallFuncN(&GameLayer::onUserSitCallBack));
+    if (m_pPockerLayer) m_pPockerLayer->setCallBack(this, eng::SEL_CallFuncN(&GameLayer::onCompairendCallBack));
+    if (m_GameOverLayer)
+        m_GameOverLayer->setCallBack(this, menu_selector(GameLayer::onNextCallBack), menu_selector(GameLayer::OnExitTable));
     m_latestCoin = 0;
     unschedule(schedule_selector(GameLayer::updataUserInfo));
     if (m_allPlayer && logic && logic->getSeeID()) m_allPlayer->setSeeID();
@@ -307,7 +319,10 @@ void GameLayer::CleanAllInfo() {
     if (m_pColorLayer) m_pColorLayer->setVisible(false);
     m_droppingResults = true;
     if (m_Overlayer) m_Overlayer->setVisible(false);
-    if (m_pPockerLayer) m_pPockerLayer->stopAllActions();
+    if (m_pPockerLayer) {
+        m_pPockerLayer->stopAllActions();
+        m_pPockerLayer->resetData();
+    }
     if (m_allPlayer) m_allPlayer->clearBanker();
     if (m_clock) m_clock->setVisible(false);
     if (m_pCutPockerLayer) showCutLayer(false);
@@ -384,18 +399,18 @@ void GameLayer::onReadySave(MoveAction action) {
     m_moves.push_back(action);
 }
 
+// Every record waits while a result is shown, so a departure behind a
+// result comes after its comparison.
 void GameLayer::update(float) {
-    if (m_moves.empty()) return;
-    MoveAction& next = m_moves.front();
-    if (next.kind == kMoveResult && m_showingResult) return;
-    MoveAction action = next;
-    m_moves.pop_front();
-    if (action.kind == kMoveResult) showResult(action.data);
-    else if (action.kind == kMoveBackToHall) ownPlayerLeft();
-}
-
-void GameLayer::showResult(const std::string& result) {
-    ENG_LOG("hand result of %zu bytes", result.size());
+    while (!m_moves.empty() && !m_showingResult) {
+        MoveAction action = m_moves.front();
+        m_moves.pop_front();
+        if (action.kind == kMoveResult) {
+            if (!takeResult(action.data)) break;  // the next one on the next frame
+        } else if (action.kind == kMoveBackToHall) {
+            ownPlayerLeft();
+        }
+    }
 }
 
 void GameLayer::backToHall() {

@@ -197,7 +197,8 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "event 102: login result 0", "host: scene: LoginLayer", "login screen: nickname Tester, coins 20000",
         "host: ticker: Welcome to the demo hall", "host: toast: Your daily bonus is waiting", "quick start tapped",
         "event 106: table entered", "host: scene: HostTable", "table snapshot", "hand 1 starts",
-        "cards dealt:", "rows submitted:", "finished arranging", "result: seat 0", "leaving the table",
+        "cards dealt:", "rows submitted:", "finished arranging", "comparison ended:", "result line 0: Tester (own), 8 cards",
+        "result panel counts down at 9 s; next tapped", "result panel closed", "leaving the table",
         "host: scene: TableLayer", "host: session complete", "session: session complete"};
     expectInOrder(run.out, milestones);
     std::ifstream in(logFile);
@@ -206,11 +207,26 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
     std::remove(logFile.c_str());
     expectInOrder(logged.str(), milestones);
     // The seat heads: free seats, filled by the snapshot, the own head at
-    // view seat 0, and a robot's seat freed and filled between hands.
+    // view seat 0, a robot's seat freed and filled between hands; after the
+    // result panel a robot's detail.
     expectInOrder(run.out, {"host: heads: seat 0 free seat, seat 1 free seat, seat 2 free seat, seat 3 free seat",
                             "host: table snapshot: labels Stake 2/row, Ticket 80, Classic master",
                             "host: heads: seat 0 Tester, seat 1 ", "host: own head at view seat 0: seat 0 Tester",
-                            "result: seat 0", "empty\n", "host: heads: seat 0 Tester", "leaving the table"});
+                            "empty\n", "host: heads: seat 0 Tester", "result panel closed",
+                            "host: tapped the head of seat", "host: popup: nickname ", ", win rate ",
+                            "host: popup closed by a tap outside it", "leaving the table"});
+    expectNothingLeft(run);
+}
+
+// Two hands: the server's pause after a result outlasts the host's
+// comparison and result panel, so each hand ends on its panel.
+TEST(Session, ClientHostPlaysTwoHandsEachWithItsPanel) {
+    SessionRun run = runSession({"--seed", "5", "--hands", "2", "--bound", "90"}, 100);
+    ASSERT_EQ(run.status, 0) << run.out;
+    expectInOrder(run.out, {"host: hand 1 starts", "host: comparison ended:", "host: result line 0: Tester (own)",
+                            "next tapped", "host: result panel closed", "host: hand 2 starts",
+                            "host: comparison ended:", "host: result line 0: Tester (own)", "next tapped",
+                            "host: result panel closed", "host: leaving the table", "host: session complete"});
     expectNothingLeft(run);
 }
 

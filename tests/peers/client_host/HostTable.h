@@ -27,14 +27,17 @@ public:
     void onSaveNotiCutPocker(Trandeck::Ans_SeatCutPoker patterns) override;
     void onUserCutOver(int seat, int type) override;
 
+    // The comparison's end and the result panel: trailed, next tapped.
+    void onCompairendCallBack(eng::Node* sender) override;
+    void onNextCallBack(eng::Ref* sender) override;
     // Trails the table labels and the seat heads as they change; after the
-    // first result's panel, taps a robot's head and trails its detail.
+    // first result panel's next, taps a robot's head and trails its detail.
     void update(float dt) override;
 
-protected:
-    void showResult(const std::string& result) override;
-
 private:
+    void tapNext(float dt);
+    void handEnded();
+
     static std::function<void(const std::string&)> s_trail;
     static int s_hands;
     static int s_handsDone;
@@ -47,8 +50,7 @@ private:
     std::string m_headsLine;
     bool m_labelsTrailed = false;
     bool m_ownTurnTrailed = false;
-    enum { kNoResultYet, kWaitPanel, kDetailOpen, kDetailDone } m_detail = kNoResultYet;
-    bool m_panelSeen = false;
+    enum { kNoResultYet, kTapHead, kDetailOpen, kDetailDone } m_detail = kNoResultYet;
     int m_detailFrames = 0;
     bool m_leaveWhenDone = false;
 };
