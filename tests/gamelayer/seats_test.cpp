@@ -11,6 +11,8 @@
 #include <cmath>
 
 #include "Classes/CGameLogic.h"
+#include "Classes/GameLayer/CompairItemLayer.h"
+#include "Classes/GameLayer/CompairLayer.h"
 #include "Classes/GameLayer/GameLayer.h"
 #include "Classes/GameLayer/QLOtherHoldPokerLayer.h"
 #include "Classes/GameLayer/QLOtherHoldPokerManagerLayer.h"
@@ -419,6 +421,11 @@ TEST_F(SeatsTest, SnapshotDuringAHandDrawsBacksForTheOtherArrangingSeatsOnly) {
     EXPECT_EQ(backs(0), 8u);
     EXPECT_EQ(backs(3), 8u);
     EXPECT_EQ(backs(2), 0u) << "finished";
+    // A finished seat is marked on the comparison layer: its eight backs.
+    CompairLayer* compair = table->m_pPockerLayer;
+    ASSERT_NE(compair, nullptr);
+    EXPECT_TRUE(compair->getItem(logic()->SwitchViewSeatId(2))->m_pocker[0]->isVisible());
+    EXPECT_FALSE(compair->getItem(logic()->SwitchViewSeatId(3))->m_pocker[0]->isVisible());
     EXPECT_EQ(table->getOtherHoldPoker()->GetOtherHoldPokerLayer(0), nullptr) << "the own seat";
     EXPECT_TRUE(table->m_pNextTurnLayer->isVisible());
 }
