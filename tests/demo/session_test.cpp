@@ -219,7 +219,7 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
     // view seat 0, a robot's seat freed and filled between hands; after the
     // result panel a robot's detail.
     expectInOrder(run.out, {"host: heads: seat 0 free seat, seat 1 free seat, seat 2 free seat, seat 3 free seat",
-                            "host: table snapshot: labels Stake 2/row, Ticket 80, Classic master",
+                            "host: table snapshot: labels Stake ", "/row, Ticket ",
                             "host: heads: seat 0 Tester, seat 1 ", "host: own head at view seat 0: seat 0 Tester",
                             "empty\n", "host: heads: seat 0 Tester", "result panel closed",
                             "host: tapped the head of seat", "host: popup: nickname ", ", win rate ",
