@@ -5,6 +5,7 @@
 
 #include "Classes/GameLayer/GameLayer.h"
 #include "Classes/GameLayer/UserDetailLayer.h"
+#include "Classes/GameLayer/PokerGroupItem.h"
 #include "app_fixture.h"
 #include "lobbylayer/login/InitLayer.h"
 #include "lobbylayer/login/LoginLayer.h"
@@ -30,6 +31,7 @@ TEST_F(AppTest, EveryLayoutFileReadsWithItsScreensLoader) {
              lib->registerNodeLoader("UserDetailLayer", UserDetailLayerLoader::loader());
              return eng::LayoutReader::create(lib)->readNodeGraphFromFile("ccb/UserDetail.ccbi");
          }},
+        {"PokerGroupItem", [] { return PokerGroupItem::readPanel(nullptr); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
