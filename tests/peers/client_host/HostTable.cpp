@@ -1,4 +1,5 @@
 #include "tests/peers/client_host/HostTable.h"
+#include "tests/peers/client_host/FrameStats.h"
 
 #include "Classes/CGameLogic.h"
 #include "Classes/CPokerLogic.h"
@@ -58,6 +59,7 @@ ScenePreload HostTable::getPreLoad() {
 eng::Node* HostTable::preLoad() { return GameLayer::readScene<HostTable>(); }
 
 void HostTable::onGameStart() {
+    framestats::mark("hand start");
     CGameLogic* logic = g_game.getGameLogic();
     ITable* table = logic ? logic->getTable() : nullptr;
     EnterTableInfo info = table ? table->getTableInfo() : EnterTableInfo();
@@ -74,6 +76,7 @@ void HostTable::onGameStart() {
 }
 
 void HostTable::PlaySendPokerAnim(std::vector<PlayerPoker> deal) {
+    framestats::mark("deal");
     for (const PlayerPoker& p : deal)
         if (p.viewSeat == 0) m_hand = p.cards;
     s_trail("cards dealt: " + demo::cardsText(m_hand));
@@ -81,6 +84,7 @@ void HostTable::PlaySendPokerAnim(std::vector<PlayerPoker> deal) {
 }
 
 void HostTable::SendPokerAminEnd(eng::Node* sender) {
+    framestats::mark("deal end");
     GameLayer::SendPokerAminEnd(sender);
     std::vector<int> laidOut;
     QLHoldPokerLayer* hand = getHoldPokerLayer();
