@@ -70,7 +70,11 @@ PICTURES = [
     ("Hall/table/table_scene/region_%s%s.png" % (name, on), 240, 280, (60 + 40 * i, 100, 160, 255 if on else 230))
     for i, name in enumerate(["classic1", "classic2", "classic3", "fast1", "fast2"]) for on in ("", "_on")] + [
     ("game/images/mun_%d.png" % d, 30, 44, (250, 220, 60, 255)) for d in range(10)] + [
-    ("Hall/common/head/head_%d.png" % i, 96, 96, (120 + 6 * i, 160, 140, 255)) for i in range(20)]
+    ("Hall/common/head/head_%d.png" % i, 96, 96, (120 + 6 * i, 160, 140, 255)) for i in range(20)] + [
+    # the player detail
+    ("Hall/common/user_detail_man.png", 40, 40, (60, 120, 220, 255)),
+    ("Hall/common/user_detail_lady.png", 40, 40, (220, 90, 150, 255)),
+]
 
 # Rankings, mail, help and the shop.
 PICTURES += [
