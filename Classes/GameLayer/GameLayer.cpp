@@ -437,18 +437,11 @@ void GameLayer::backToHall() {
     SceneControl::instance()->changeScene(change);
 }
 
-void GameLayer::onKeyBack() { ENG_LOG("%s enter", "GameLayer::onKeyBack"); }
-
 // Handlers and deferred work the table's other parts fill in.
 void GameLayer::unhandled(const char* what) { ENG_LOG("GameLayer %s", what); }
-void GameLayer::onChangeTableClick(eng::Ref*) { unhandled("onChangeTableClick"); }
-void GameLayer::onStandUpClick(eng::Ref*) { unhandled("onStandUpClick"); }
 void GameLayer::onChatMsgClick(eng::Ref*) { unhandled("onChatMsgClick"); }
 void GameLayer::OnGiftOpen(eng::Ref*) { unhandled("OnGiftOpen"); }
 void GameLayer::onDuiJuClick(eng::Ref*) { unhandled("onDuiJuClick"); }
-void GameLayer::OnExitTable(eng::Ref*) { unhandled("OnExitTable"); }
-void GameLayer::onGameSetClick(eng::Ref*) { unhandled("onGameSetClick"); }
-void GameLayer::onMyBack(eng::Ref*) { unhandled("onMyBack"); }
 void GameLayer::onMoreCoins(eng::Ref*) { unhandled("onMoreCoins"); }
 void GameLayer::TastReq(float) { unhandled("TastReq"); }
 void GameLayer::TastFinish(float) { unhandled("TastFinish"); }

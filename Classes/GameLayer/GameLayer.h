@@ -144,7 +144,7 @@ public:
     void displayGameInfo();
     // The pay offer (a log line until the table's offers are built).
     virtual void onPay(int goodId, int count, const std::string& tips);
-    // OK and Cancel of the higher-table dialog (log lines for now).
+    // OK and Cancel of the higher-table dialog.
     void OnSelfGotoHighRoom(eng::Ref* sender);
     void onSelfChangeHighCancel(eng::Ref* sender);
     int getMySeatId() const { return m_mySeatId; }
@@ -154,6 +154,18 @@ public:
     AlertDialogLayer* getDialog() const;
     static constexpr int kHighTableDialogTag = 135;
     static constexpr int kHighTableDialogZ = 100;
+
+    // ---- Menus and the way out (GameLayerMenus.cpp) ----
+    // Shuts the options panel at once when it is open.
+    void CloseOption();
+    void OnExitTableCallBack(eng::Ref* sender);
+    void OnChangeTableCallBack(eng::Ref* sender);
+    void OnStandupCallBack(eng::Ref* sender);
+    static constexpr int kConfirmDialogTag = 104;
+    static constexpr int kLeaveDialogZ = 602;
+    static constexpr int kChangeDialogZ = 601;
+    static constexpr int kOptionsTag = 102;
+    static constexpr int kOptionsZ = 620;
 
     static constexpr int kMoveResult = 1;
     static constexpr int kMoveBackToHall = 2;
@@ -371,4 +383,9 @@ private:
     int m_requestedSeat = -1;
     int m_timerCoin = 0;  // the count of the event that armed the 1 s timer
     eng::RefPtr<AlertDialogLayer> m_dialog;  // the scene's dialog; removed only while our child
+
+    // Menus: the confirmation dialog of leave, change and stand up; between
+    // hands ok runs at once.
+    void confirm(int z, int type, eng::SEL_MenuHandler ok, const std::string& key);
+    static int ownCoin();
 };

@@ -206,11 +206,3 @@ void GameLayer::ownPlayerLeft() {
     d->setType(0);
     d->setMessage(text("STR_CHANGE_HIGHTABLE"));
 }
-
-void GameLayer::OnSelfGotoHighRoom(eng::Ref*) {
-    ENG_LOG("GameLayer OnSelfGotoHighRoom: the move to a higher table is not built yet");
-}
-
-void GameLayer::onSelfChangeHighCancel(eng::Ref*) {
-    ENG_LOG("GameLayer onSelfChangeHighCancel: the way back from the higher-table offer is not built yet");
-}

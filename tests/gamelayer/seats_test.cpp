@@ -447,25 +447,13 @@ TEST_F(SeatsTest, KickNoticeFourOffersTheHigherTableOnceOtherReasonsGoToTheHall)
     int dialogs = 0;
     for (eng::Node* n : table->getChildren()) dialogs += n->getTag() == 135;
     EXPECT_EQ(dialogs, 1);
-    // OK and Cancel are placeholders; a dialog that closed itself is not
-    // removed again by the next offer.
-    {
-        et::LogCapture log;
-        ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(table->getDialog(), "onOKClick")));
-        EXPECT_TRUE(log.contains("OnSelfGotoHighRoom"));
-    }
-    EXPECT_EQ(table->getDialog(), nullptr);
-    g_lobby.setKicked(KickedMsg{4, ""});
-    table->onReadySave(MoveAction{GameLayer::kMoveBackToHall, ""});
-    frames(1);
-    ASSERT_NE(table->getDialog(), nullptr);
-    {
-        et::LogCapture log;
-        ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(table->getDialog(), "onCancleClick")));
-        EXPECT_TRUE(log.contains("onSelfChangeHighCancel"));
-    }
-    EXPECT_EQ(SceneControl::instance()->getCurrentLayer(), 100);
+    // OK without the scene's play type finds no scene: back to the hall.
+    ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(table->getDialog(), "onOKClick")));
+    frames(4);
+    EXPECT_EQ(SceneControl::instance()->getCurrentLayer(), 2);
+}
 
+TEST_F(SeatsTest, KickNoticeOfAnotherReasonGoesToTheHall) {
     enter(player(900001, 1, "Ava"));
     g_lobby.setKicked(KickedMsg{1, "poor"});
     table->onReadySave(MoveAction{GameLayer::kMoveBackToHall, ""});
