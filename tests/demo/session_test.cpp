@@ -362,7 +362,7 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "finished arranging", "comparison ended:", "your rows against seat 1 (", "your rows against seat 2 (",
         "your rows against seat 3 (", "result: seat 0 total", "host: coins: 20000 before, ",
         "result line 0: Tester (own), 8 cards", "result panel counts down at 9 s; next tapped", "result panel closed",
-        "leaving the table", "host: scene: hall (TableLayer)", "host: hall: nickname Tester",
+        "host: options panel dragged open", "leaving the table", "host: scene: hall (TableLayer)", "host: hall: nickname Tester",
         "host: options: shake on, power saving off, auto on, music 0.50, effects 0.50",
         "host: options closed by a tap outside", "host: scene: rankings (RankListLayer)",
         "host: rankings (RankListLayer), coins: medal 1", "host: rankings: own coin rank 17, points rank 42",

@@ -18,6 +18,7 @@
 #include "Classes/GameLayer/UserHeadBase.h"
 #include "Classes/GameLayer/UserInfoLayer.h"
 #include "engine/Label.h"
+#include "lobbylayer/common/AlertDialogLayer.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Scale9Sprite.h"
@@ -222,10 +223,24 @@ void HostTable::handEnded() {
     }
 }
 
+// The options panel dragged open by its tab, then its leave button.
 void HostTable::leaveTable() {
+    float w = m_GameOption ? m_GameOption->getContentSize().width : 0.f;
+    eng::testing::drag(eng::Point(w * 0.1f, 300), eng::Point(w * 0.95f, 300));
+    s_trail(isOptionOpen() ? "options panel dragged open" : "options panel did not open");
+    eng::testing::TapResult tapped = eng::testing::tapNode(eng::testing::findMenuItemByHandler(this, "gameBackClick"));
+    if (tapped) {
+        // A hand under way asks first.
+        if (AlertDialogLayer* d = getDialog()) {
+            s_trail("leave dialog: " + d->getMessageLabel()->getString());
+            d->onOKClick(nullptr);
+        }
+        s_trail("leaving the table");
+        return;
+    }
+    s_trail("leave not tapped: " + tapped.error());
     CGameLogic* logic = g_game.getGameLogic();
     if (logic && logic->getTable()) logic->getTable()->reqLeaveTable();
-    s_trail("leaving the table");
 }
 
 std::string HostTable::headsText() const {
