@@ -65,7 +65,13 @@ void SceneControl::popScene(SceneType type, SceneAction action) {
 
 void SceneControl::switchScene(SceneChange change) {
     ENG_LOG("%s enter layerid:%d", "switchScene", change.layerId);
-    if (change.layerId != m_currentLayer) return;
+    if (change.layerId != m_currentLayer) {
+        // Another change superseded this one while its pictures loaded: it
+        // is not made, and whoever waits for it hears so.
+        ENG_LOG("change to layer %d dropped: layer %d was asked for since", change.layerId, m_currentLayer);
+        if (m_onFailure) m_onFailure(change.layerId);
+        return;
+    }
     switch (change.type) {
     case SCENE_RUN:
         runScene(change.layerId);

@@ -13,7 +13,8 @@ namespace eng {
 class Scene;
 }
 
-// Told the layer id of a change whose screen could not be built.
+// Told the layer id of a change that was not made: its screen could not be
+// built, or another change superseded it before its pictures were in.
 typedef void (*SceneFailureHandler)(int layerId);
 
 class SceneControl : public ISceneAdapter {
