@@ -94,6 +94,7 @@ void SceneControl::runScene(int layerId) {
     addLayerToStore(layerId);
     eng::Scene* scene = getScene(layerId);
     if (!scene) return;
+    if (m_onSwitch) m_onSwitch(layerId);
     eng::Director::getInstance()->runWithScene(scene);
     markShown();
 }
@@ -102,6 +103,7 @@ void SceneControl::replaceScene(int layerId, SceneAction action) {
     addLayerToStore(layerId);
     eng::Scene* scene = getScene(layerId);
     if (!scene) return;
+    if (m_onSwitch) m_onSwitch(layerId);
     replaceScene(scene, action);
     markShown();
 }
@@ -110,12 +112,14 @@ void SceneControl::pushScene(int layerId) {
     addLayerToStore(layerId);
     eng::Scene* scene = getScene(layerId);
     if (!scene) return;
+    if (m_onSwitch) m_onSwitch(layerId);
     eng::Director::getInstance()->pushScene(scene);
     markShown();
 }
 
 void SceneControl::popScene() {
     delLastLayerFromStore();
+    if (m_onSwitch) m_onSwitch(m_currentLayer);
     eng::Director::getInstance()->popScene();
     markShown();
 }

@@ -49,11 +49,42 @@ IGameManager* BaseLayer::manager() {
 }
 
 BaseLayer::BaseLayer() {
+    screens().push_back(this);
+    SceneControl::instance()->setSwitchHandler(&BaseLayer::onSceneSwitch);
     if (GameSDK* sdk = g_lobby.getGameSDK()) sdk->addListener(this);
 }
 
 BaseLayer::~BaseLayer() {
+    std::vector<BaseLayer*>& all = screens();
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (*it == this) {
+            all.erase(it);
+            break;
+        }
     if (GameSDK* sdk = g_lobby.getGameSDK()) sdk->removeListener(this);
+}
+
+std::vector<BaseLayer*>& BaseLayer::screens() {
+    static std::vector<BaseLayer*> all;
+    return all;
+}
+
+void BaseLayer::onSceneSwitch(int layerId) {
+    // The new screen is built but not in the scene yet: every running one
+    // is on its way out and must not act on events of the next screen's.
+    const std::vector<BaseLayer*> all = screens();
+    for (BaseLayer* b : all)
+        if (b->isRunning() && b->m_listening) {
+            ENG_LOG("scene %d replaces a screen: it stops listening", layerId);
+            b->stopListening();
+        }
+}
+
+void BaseLayer::stopListening() {
+    m_listening = false;
+    if (GameSDK* sdk = g_lobby.getGameSDK()) sdk->removeListener(this);
+    GameResDown::instance()->removeListener(this);
+    if (BaseGamePlat* plat = g_lobby.getGamePlat()) plat->removeListener(this);
 }
 
 void BaseLayer::toast(const std::string& text) {
@@ -71,6 +102,9 @@ void BaseLayer::onEnter() {
     setKeypadEnabled(true);
     initSysGongGao();
     scheduleUpdate();
+    // Back in the scene (a pushed screen popped off it): listening again.
+    m_listening = true;
+    if (GameSDK* sdk = g_lobby.getGameSDK()) sdk->addListener(this);
     GameResDown::instance()->addListener(this);
     if (BaseGamePlat* plat = g_lobby.getGamePlat()) plat->addListener(this);
     schedule(schedule_selector(BaseLayer::updateDialog), kPumpInterval);

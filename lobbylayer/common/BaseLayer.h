@@ -3,13 +3,15 @@
 // events: the manager's from construction, the platform bridge's and the
 // resource downloader's while the screen is in the scene. Events that change
 // the screen are carried out on the next frame; entering a table (106)
-// switches at once. It also shows what the server pushes (push dialogs,
+// switches at once. A screen that a scene change replaces stops listening
+// when the change is made, before its move-out. It also shows what the server pushes (push dialogs,
 // notice banners, the announcement ticker, the coin rain), the loading
 // overlay, and closes its own overlays first on the back key. Main thread
 // only.
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "core/manager/GameRecords.h"
 #include "core/manager/IGameEvent.h"
@@ -80,6 +82,8 @@ public:
 
     // The back key's debounce time; for tests.
     static void resetBackKeyTime() { s_lastBackMs = 0; }
+    // False once a scene change has replaced the screen.
+    bool isListening() const { return m_listening; }
 
     static constexpr int kLoadingZ = 10000;
     static constexpr int kSysDialogTag = 130;
@@ -111,6 +115,12 @@ protected:
     static IGameManager* manager();
 
 private:
+    // Every screen alive, and the scene control's word that a change is made:
+    // the screens in the running scene stop listening.
+    static std::vector<BaseLayer*>& screens();
+    static void onSceneSwitch(int layerId);
+    void stopListening();
+
     void updateDialog(float dt);
     void updateNotify(float dt);
     void updateSysGongGao(float dt);
@@ -132,6 +142,7 @@ private:
     std::string m_pageAddress;
     std::deque<NotifyStru> m_noticeQueue;
     bool m_noticeShowing = false;
+    bool m_listening = true;
 
     static int64_t s_lastBackMs;
 };

@@ -5,6 +5,7 @@
 #include "ScreenFixture.h"
 #include "core/config/GameInfoSave.h"
 #include "engine/Label.h"
+#include "engine/Transition.h"
 #include "lobbylayer/common/AlertDialogLayer.h"
 #include "lobbylayer/login/LoginLayer.h"
 #include "tests/peers/WebPeer.h"
@@ -218,6 +219,30 @@ TEST_F(LoginTest, TheBackKeyClosesTheOwnDialogThenLeaves) {
     et::advance(0.5f);
     ASSERT_TRUE(et::pressBack());
     EXPECT_EQ(plat->with("exit"), std::vector<std::string>({"exit 0"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The login screen moving out to the hall has stopped listening: a quick
+// start the platform asks for during the move-in starts one game.
+TEST_F(LoginTest, AQuickStartDuringTheMoveToTheHallStartsOnce) {
+    g_lobby.m_loggedIn = true;
+    setCoins(100);
+    ASSERT_TRUE(go(1, "LoginLayer"));
+    LoginLayer* leaving = login();
+    ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(login(), "OnEnterHall")));
+    ASSERT_TRUE(showsScreen("TableLayer"));
+    ASSERT_NE(dynamic_cast<eng::TransitionScene*>(eng::Director::getInstance()->getRunningScene()), nullptr)
+        << "still moving in";
+    EXPECT_FALSE(leaving->isListening());
+    et::LogCapture log;
+    plat->pushMessage(PlatMessageStruct::text(306, "1"));
+    g_game.getGameSDK()->manager().pushManagerMsg(ManagerMessage::none(108, 0));
+    for (int i = 0; i < 3; ++i) et::frame(0.01f);
+    EXPECT_EQ(startedGames(log), 1u);
+    EXPECT_EQ(log.count("BaseLayer event:108"), 1u) << "the manager's events reach the new screen only";
 }
 
 }  // namespace
