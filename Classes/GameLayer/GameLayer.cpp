@@ -8,6 +8,7 @@
 #include "Classes/GameLayer/QLHoldPokerLayer.h"
 #include "Classes/GameLayer/QLOherShowHoldPokerManager.h"
 #include "Classes/GameLayer/QLOtherHoldPokerManagerLayer.h"
+#include "core/app/ScreenTable.h"
 #include "core/app/Game.h"
 #include "core/app/Lobby.h"
 #include "core/app/ResFolders.h"
@@ -69,7 +70,7 @@ bool GameLayer::init() {
 ScenePreload GameLayer::getPreLoad() {
     ENG_LOG("%s enter", "getPreLoad");
     ScenePreload preload;
-    preload.pictures.push_back("game/game_game.png");
+    preload.pictures = ScreenTable::picturesOf(100);
     preload.creator = &GameLayer::preLoad;
     return preload;
 }

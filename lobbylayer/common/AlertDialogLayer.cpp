@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "lobbylayer/common/ScreenLoader.h"
 #include "lobbylayer/common/Tips.h"
 
 AlertDialogLayer* AlertDialogLayer::create() {
@@ -17,9 +18,7 @@ bool AlertDialogLayer::init() {
 }
 
 AlertDialogLayer* AlertDialogLayer::read(const std::string& file) {
-    AlertDialogLayer* d = eng::readLayoutAs<AlertDialogLayer>("AlertDialogLayer", file);
-    if (!d) ENG_LOG_ERROR("dialog layout %s could not be read", file.c_str());
-    return d;
+    return readScreen<AlertDialogLayer>("AlertDialogLayer", file);
 }
 
 void AlertDialogLayer::setTarget(eng::Ref* target, eng::SEL_MenuHandler ok, eng::SEL_MenuHandler cancel) {

@@ -19,6 +19,7 @@
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "lobbylayer/common/AlertDialogLayer.h"
+#include "lobbylayer/common/DialogSlot.h"
 
 class IGameManager;
 class LoadingLayer;
@@ -50,6 +51,11 @@ public:
     // The scene a table of that scene id is played in: 101 for a region of
     // play type 3, 100 otherwise (also without a region record).
     static int tableSceneFor(int sceneId);
+    // The scene-fit rule: goldlower <= coins and (goldup -1 or coins <= goldup).
+    static bool admits(const TableConfig& table, int coins);
+    // The scene to suggest for the coins: walking the regions from the last,
+    // the scene of the first play-type-1 region that admits them; or null.
+    static const TableConfig* suggestedScene(int coins);
 
     void onEnter() override;
     void onExit() override;
@@ -107,6 +113,10 @@ protected:
     // Reads "AlertDialog.ccbi" and adds the dialog at (0, 0); null (logged)
     // when the layout cannot be read.
     AlertDialogLayer* openDialog(int tag, int z, int type, const std::string& text);
+    // The kick-notice table: the dialog (tag, z) for a stored notice's
+    // reason, its OK (when it has one) calling ok on this screen; null for
+    // a reason that shows nothing. The caller vibrates and clears the notice.
+    AlertDialogLayer* openKickNotice(const KickedMsg& kicked, int coins, int tag, int z, eng::SEL_MenuHandler ok);
     // A toast of a language-table key's text.
     static void toastKey(const std::string& key);
     static void toast(const std::string& text);
@@ -135,8 +145,7 @@ private:
     bool m_tickerIdle = true;
     bool m_payDialogOpen = false;
     std::string m_sysDialogText;
-    // Held only while it is our child: it may close itself.
-    eng::RefPtr<AlertDialogLayer> m_sysDialog;
+    DialogSlot m_sysDialog{this};
     std::string m_failedGoodsName;
     std::string m_failedGoodsId;
     std::string m_pageAddress;

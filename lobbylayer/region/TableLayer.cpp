@@ -1,12 +1,13 @@
 #include "lobbylayer/region/TableLayer.h"
 
+#include "core/app/ScreenTable.h"
 #include "core/app/ResFolders.h"
 #include "engine/Log.h"
 #include "lobbylayer/common/ScreenLoader.h"
 
 ScenePreload TableLayer::getPreLoad() {
     ScenePreload preload;
-    preload.pictures.push_back("Hall/table/table.png");
+    preload.pictures = ScreenTable::picturesOf(2);
     preload.creator = &TableLayer::preLoad;
     return preload;
 }

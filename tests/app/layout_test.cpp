@@ -5,6 +5,8 @@
 
 #include "Classes/GameLayer/GameLayer.h"
 #include "app_fixture.h"
+#include "core/app/ResFolders.h"
+#include "lobbylayer/common/AlertDialogLayer.h"
 #include "lobbylayer/login/InitLayer.h"
 #include "lobbylayer/login/LoginLayer.h"
 #include "lobbylayer/region/TableLayer.h"
@@ -13,15 +15,24 @@ namespace {
 
 TEST_F(AppTest, EveryLayoutFileReadsWithItsScreensLoader) {
     launch();
+    // Each layout against its root's class, both ways: the reader logs a
+    // layout name the class does not bind; missingBindings lists what the
+    // class binds that the layout lacks (optional: members only some of the
+    // class's layouts carry).
     struct Case {
         const char* screen;
         std::function<eng::Node*()> build;
+        std::vector<std::string> optional;
     };
+    const std::vector<std::string> offerOnly = {"m_pCost", "m_pNowCost", "m_pNameAndTips"};
     const Case cases[] = {
-        {"InitLayer", &InitLayer::preLoad},
-        {"LoginLayer", &LoginLayer::preLoad},
-        {"TableLayer", &TableLayer::preLoad},
-        {"GameLayer", &GameLayer::preLoad},
+        {"InitLayer", &InitLayer::preLoad, {}},
+        {"LoginLayer", &LoginLayer::preLoad, {}},
+        {"TableLayer", &TableLayer::preLoad, {}},
+        {"GameLayer", &GameLayer::preLoad, {}},
+        {"AlertDialogLayer", [] { return AlertDialogLayer::read(g_strHallCcb + "AlertDialog.ccbi"); }, offerOnly},
+        {"AlertDialogLayer", [] { return AlertDialogLayer::read(g_strHallCcb + "AlertYouHui.ccbi"); },
+         {"m_btnCheck", "m_LabelTiShi", "onCheckClick"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -31,6 +42,7 @@ TEST_F(AppTest, EveryLayoutFileReadsWithItsScreensLoader) {
         EXPECT_EQ(et::className(node), c.screen);
         for (const auto& entry : log.entries())
             EXPECT_LT(entry.first, eng::LogPriority::Warn) << entry.second;
+        for (const std::string& missing : et::missingBindings(node, c.optional)) ADD_FAILURE() << missing;
     }
 }
 
