@@ -277,3 +277,22 @@ TEST_F(BackKeyTest, TheDebounceHoldsAcrossAScreenChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A successful login asks for the activity configuration with the channel
+// and the app version, at the configured address (the test's own peer).
+TEST_F(BaseEventsTest, ALoginSuccessRequestsTheActivityConfiguration) {
+    plat->answers[9] = "7";
+    packagedWeb->clearRequests();
+    managerEvent(102, nullptr);
+    et::frame();
+    ASSERT_TRUE(packagedWeb->waitForRequests(1, 5000));
+    const WebRequest r = packagedWeb->requests()[0];
+    EXPECT_EQ(r.path, "/active");
+    EXPECT_NE(r.target.find("channel=default"), std::string::npos) << r.target;
+    EXPECT_NE(r.target.find("version=7"), std::string::npos) << r.target;
+    EXPECT_TRUE(g_lobby.m_loggedIn);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "HallFixture.h"
 #include "engine/LayoutReader.h"
 #include "lobbylayer/common/AlertDialogLayer.h"
+#include "lobbylayer/common/DialogSlot.h"
 
 namespace {
 
@@ -207,6 +208,32 @@ TEST_F(DialogTest, TheNewestOfStackedDialogsTakesTheTouches) {
     AlertDialogLayer* alone = open();
     ASSERT_NE(alone, nullptr);
     EXPECT_EQ(alone->getTouchPriority(), AlertDialogLayer::kTouchPriority);
+}
+
+// The slot holds a dialog only while it is the owner's child.
+TEST_F(DialogTest, ADialogSlotLetsGoOfADialogThatClosedItself) {
+    DialogSlot slot(host);
+    EXPECT_FALSE(slot.isOpen());
+    slot.close();  // nothing held: nothing happens
+    AlertDialogLayer* d = open();
+    ASSERT_NE(d, nullptr);
+    d->setType(1);
+    slot.hold(d);
+    EXPECT_EQ(slot.get(), d);
+    eng::RefGuard watch(d);
+    const unsigned held = d->getReferenceCount();
+    ASSERT_TRUE(et::tapMember("m_btn3ok", d));
+    EXPECT_EQ(slot.get(), nullptr) << "closed itself";
+    EXPECT_LT(d->getReferenceCount(), held) << "and the slot no longer keeps it";
+    slot.close();  // not removed a second time
+    EXPECT_EQ(d->getParent(), nullptr);
+
+    AlertDialogLayer* other = open();
+    eng::RefGuard watchOther(other);
+    slot.hold(other);
+    slot.close();
+    EXPECT_EQ(other->getParent(), nullptr) << "close removes the one still open";
+    EXPECT_FALSE(slot.isOpen());
 }
 
 }  // namespace

@@ -246,3 +246,91 @@ TEST_F(LoginTest, AQuickStartDuringTheMoveToTheHallStartsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The buttons that only hand over to the platform or switch.
+TEST_F(LoginTest, TheButtons) {
+    g_lobby.m_loggedIn = true;
+    configure(R"(<webs><web webkey="gamehelpurl" weburl="http://help.example/"/>
+                 <web webkey="loginurl" weburl="http://login.example/"/></webs>)");
+    ASSERT_TRUE(go(1, "LoginLayer"));
+    et::advance(0.6f);
+    struct Case {
+        const char* handler;
+        std::vector<std::string> calls;  // the platform's calls, in order
+    };
+    const Case cases[] = {
+        {"OnChangeUser", {"init 1 http://login.example/", "login 0"}},
+        {"onHelpClick", {"help http://help.example/ -1 []"}},
+        {"onCopyQQ", {"action 3 ", "action 1 " + g_pLangUtil->getStr("QQ_GROUP"),
+                      "action 4 " + g_pLangUtil->getStr("QQ_GROUP_COPY")}},
+        {"onMoreGameClick", {"action 16 "}},
+        {"onAboutGameClick", {"action 17 "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        plat->log.clear();
+        ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(login(), c.handler)));
+        std::vector<std::string> calls;
+        for (const std::string& l : plat->log)  // less the bridge's own questions inside init
+            if (l != "action 10 " && l != "action 11 " && l != "action 18 ") calls.push_back(l);
+        EXPECT_EQ(calls, c.calls);
+    }
+    // Without a help address the help button does nothing.
+    configure(R"(<webs><web webkey="gamehelpurl" weburl=""/></webs>)");
+    plat->log.clear();
+    ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(login(), "onHelpClick")));
+    EXPECT_TRUE(plat->log.empty());
+    // Logged in, the hall is one tap away.
+    ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(login(), "OnEnterHall")));
+    EXPECT_EQ(SceneControl::instance()->getCurrentLayer(), 2);
+    EXPECT_TRUE(showsScreen("TableLayer"));
+}
+
+// The VIP message kept from a push is shown on entering; its second button
+// opens the activity page, or the free coins without one.
+TEST_F(LoginTest, TheVipGiftShowsOnEnteringAndItsButtonLeadsOn) {
+    for (bool withPage : {true, false}) {
+        SCOPED_TRACE(withPage ? "activity page" : "free coins");
+        configure(std::string("<webs><web webkey=\"activityurl\" weburl=\"") + (withPage ? "http://act.example/" : "") +
+                  "\"/></webs>");
+        ASSERT_TRUE(go(2, "TableLayer"));
+        g_lobby.setKeepString("VIP gift waiting");
+        ASSERT_TRUE(go(1, "LoginLayer"));
+        auto* vip = dynamic_cast<AlertDialogLayer*>(login()->getChildByTag(BaseLayer::kVipDialogTag));
+        ASSERT_NE(vip, nullptr);
+        EXPECT_EQ(vip->getMessageLabel()->getString(), "VIP gift waiting");
+        EXPECT_EQ(vip->getZOrder(), 99);
+        EXPECT_TRUE(g_lobby.m_keepString.empty());
+        EXPECT_EQ(static_cast<eng::Label*>(et::findByMemberName(vip, "m_btn2text"))->getString(),
+                  g_pLangUtil->getStr("STR_VIP_BTN1"));
+        plat->log.clear();
+        et::LogCapture log;
+        ASSERT_TRUE(et::tapMember("m_btncancel", vip));
+        if (withPage) {
+            EXPECT_EQ(plat->with("activity"), std::vector<std::string>{"activity http://act.example/ 1"});
+        } else {
+            EXPECT_TRUE(plat->with("activity").empty());
+            EXPECT_TRUE(log.contains("changeScene enter layerid:9"));
+        }
+    }
+}
+
+// 210 while the login screen shows opens the running activity pages.
+TEST_F(LoginTest, AnActivityListArrivingOnTheScreenOpensItsPages) {
+    ASSERT_TRUE(go(1, "LoginLayer"));
+    ActiveConfigList list(1);
+    list[0].activeid = 100;
+    list[0].starttime = 10;
+    list[0].endtime = 20;
+    list[0].servertime = 15;
+    list[0].activelink = "https://act.example/now";
+    mgr().fireEvent(0, 210, &list);
+    EXPECT_TRUE(plat->with("activity").empty()) << "deferred to the next frame";
+    et::frame();
+    EXPECT_EQ(plat->with("activity"), std::vector<std::string>{"activity https://act.example/now 0"});
+    EXPECT_FALSE(g_lobby.m_activityReady);
+}
+
+}  // namespace
