@@ -447,19 +447,26 @@ void BaseLayer::onCancleLoading(eng::Ref*) {
 
 // ---- back key
 
+eng::Node* BaseLayer::topChildByTag(int tag) const {
+    eng::Node* top = nullptr;
+    if (tag == eng::kInvalidTag) return nullptr;
+    for (eng::Node* c : getChildren())  // in drawing order
+        if (c->getTag() == tag) top = c;
+    return top;
+}
+
 void BaseLayer::keyBackClicked() {
     const int64_t now = getCurrentTime();
     if (now - s_lastBackMs <= kBackDebounceMs) return;
     s_lastBackMs = now;
     if (m_loading) {
         removeLoading();
-    } else if (eng::Node* sys = getChildByTag(kSysDialogTag)) {
-        m_sysDialog.forget();
-        removeChild(sys, true);
-    } else if (eng::Node* pay = getChildByTag(kPayDialogTag)) {
+    } else if (eng::Node* sys = topChildByTag(kSysDialogTag)) {
+        removeChild(sys, true);  // the system dialog's slot lets go of it
+    } else if (eng::Node* pay = topChildByTag(kPayDialogTag)) {
         removeChild(pay, true);
         m_payDialogOpen = false;
-    } else if (eng::Node* vip = getChildByTag(kVipDialogTag)) {
+    } else if (eng::Node* vip = topChildByTag(kVipDialogTag)) {
         removeChild(vip, true);
     } else {
         onKeyBack();

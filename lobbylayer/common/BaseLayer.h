@@ -117,6 +117,9 @@ protected:
     // reason, its OK (when it has one) calling ok on this screen; null for
     // a reason that shows nothing. The caller vibrates and clears the notice.
     AlertDialogLayer* openKickNotice(const KickedMsg& kicked, int coins, int tag, int z, eng::SEL_MenuHandler ok);
+    // The child with the tag drawn on top (the newest of equal z-orders):
+    // what the player sees of several overlays that share a tag.
+    eng::Node* topChildByTag(int tag) const;
     // A toast of a language-table key's text.
     static void toastKey(const std::string& key);
     static void toast(const std::string& text);

@@ -57,9 +57,9 @@ void LoginLayer::onEnter() {
 }
 
 void LoginLayer::onKeyBack() {
-    if (eng::Node* n = getChildByTag(101)) {
+    if (eng::Node* n = topChildByTag(101)) {
         removeChild(n, true);
-    } else if (eng::Node* d = getChildByTag(kDialogTag)) {
+    } else if (eng::Node* d = topChildByTag(kDialogTag)) {
         removeChild(d, true);
     } else if (BaseGamePlat* plat = screenPlat()) {
         plat->exitGame(false);

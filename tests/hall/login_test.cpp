@@ -334,3 +334,46 @@ TEST_F(LoginTest, AnActivityListArrivingOnTheScreenOpensItsPages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Off Wi-Fi the download prompt opens, then a kick notice over it (both tag
+// 102): the notice's OK is the notice's, and the back key closes the notice
+// first; the prompt's OK alone queues the downloads.
+TEST_F(LoginTest, AKickNoticeOverTheDownloadPromptTakesTheTapsAndTheBackKeyFirst) {
+    configure(kPacks);
+    g_lobby.setKicked({3, "kicked"});
+    ASSERT_TRUE(go(1, "LoginLayer"));
+    et::advance(0.6f);
+    std::vector<AlertDialogLayer*> dialogs;
+    for (eng::Node* n : login()->getChildren())
+        if (n->getTag() == LoginLayer::kDialogTag) dialogs.push_back(dynamic_cast<AlertDialogLayer*>(n));
+    ASSERT_EQ(dialogs.size(), 2u);
+    AlertDialogLayer* prompt = dialogs[0];
+    AlertDialogLayer* notice = dialogs[1];
+    ASSERT_NE(et::findByMemberName(prompt, "m_btnCheck"), nullptr);
+    eng::RefGuard keepPrompt(prompt);
+    eng::RefGuard keepNotice(notice);
+    ASSERT_TRUE(et::pressBack());
+    EXPECT_EQ(notice->getParent(), nullptr) << "the one on top goes first";
+    EXPECT_EQ(prompt->getParent(), login());
+
+    // Again, closing the notice with its button.
+    ASSERT_TRUE(go(2, "TableLayer"));
+    g_lobby.setKicked({3, "kicked"});
+    et::LogCapture log;
+    ASSERT_TRUE(go(1, "LoginLayer"));
+    et::advance(0.6f);
+    dialogs.clear();
+    for (eng::Node* n : login()->getChildren())
+        if (n->getTag() == LoginLayer::kDialogTag) dialogs.push_back(dynamic_cast<AlertDialogLayer*>(n));
+    ASSERT_EQ(dialogs.size(), 2u);
+    ASSERT_TRUE(et::tapMember("m_btn3ok", dialogs[1]));
+    EXPECT_EQ(dialogs[0]->getParent(), login()) << "the prompt stays open";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (const WebRequest& r : packagedWeb->requests())
+        EXPECT_EQ(r.path.find("/res/"), std::string::npos) << "nothing downloaded without the player's consent";
+    EXPECT_FALSE(g_lobby.m_resDownNoAsk);
+}
+
+}  // namespace
