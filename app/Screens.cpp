@@ -5,10 +5,18 @@
 #include "lobbylayer/login/InitLayer.h"
 #include "lobbylayer/login/LoginLayer.h"
 #include "lobbylayer/region/TableLayer.h"
+#include "lobbylayer/help/HelpServiceLayer.h"
+#include "lobbylayer/mail/MailLayer.h"
+#include "lobbylayer/rank/RankListLayer.h"
+#include "lobbylayer/shop/ShopLayer.h"
 
 void installScreens() {
     ScreenTable::set(0, &InitLayer::getPreLoad);
     ScreenTable::set(1, &LoginLayer::getPreLoad);
     ScreenTable::set(2, &TableLayer::getPreLoad);
+    ScreenTable::set(3, &RankListLayer::getPreLoad);
+    ScreenTable::set(5, &ShopLayer::getPreLoad);
+    ScreenTable::set(6, &MailLayer::getPreLoad);
+    ScreenTable::set(8, &HelpServiceLayer::getPreLoad);
     ScreenTable::set(100, &GameLayer::getPreLoad);
 }

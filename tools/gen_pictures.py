@@ -42,6 +42,35 @@ PICTURES = [
 ] + [("game/images/mun_%d.png" % d, 30, 44, (250, 220, 60, 255)) for d in range(10)] + [
     ("Hall/common/head/head_%d.png" % i, 96, 96, (120 + 6 * i, 160, 140, 255)) for i in range(20)]
 
+# Rankings, mail, help and the shop.
+PICTURES += [
+    ("Hall/ranklist/images/rank_tab.png", 180, 64, (90, 60, 40, 255)),
+    ("Hall/ranklist/images/rank_tab_on.png", 180, 64, (150, 100, 50, 255)),
+    ("Hall/ranklist/images/rank_row.png", 757, 82, (70, 50, 40, 255)),
+    ("Hall/ranklist/images/rank_num_bg.png", 48, 48, (120, 90, 60, 255)),
+    ("Hall/ranklist/images/rank_point.png", 28, 28, (80, 160, 220, 255)),
+    ("Hall/common/youxidou.png", 28, 28, (240, 200, 40, 255)),
+    ("Hall/mail/mail_bottom.png", 960, 110, (40, 40, 60, 255)),
+    ("Hall/mail/mail_tab.png", 150, 56, (60, 60, 90, 255)),
+    ("Hall/mail/mail_tab_on.png", 150, 56, (90, 90, 140, 255)),
+    ("Hall/freecoin/images/free_coin_cell.png", 60, 60, (50, 70, 50, 255)),
+    ("Hall/help/service_bg.png", 960, 576, (30, 40, 60, 255)),
+    ("Hall/help/help_topic.png", 320, 64, (60, 90, 120, 255)),
+    ("Hall/help/help_topic_on.png", 320, 64, (90, 130, 170, 255)),
+    ("Hall/shop/images/shop_item_bg.png", 200, 230, (90, 70, 40, 255)),
+    ("Hall/shop/images/good_default.png", 96, 96, (200, 200, 200, 255)),
+    ("Hall/shop/images/goodtitle_0.png", 64, 28, (60, 120, 200, 255)),
+    ("Hall/shop/images/goodtitle_1.png", 64, 28, (220, 60, 40, 255)),
+    ("Hall/shop/images/goodtitle_2.png", 64, 28, (220, 160, 40, 255)),
+    ("Hall/shop/images/buy_btn.png", 90, 44, (60, 160, 60, 255)),
+    ("Hall/shop/images/buy_btn_on.png", 90, 44, (90, 200, 90, 255)),
+] + [("Hall/ranklist/images/rank_star_%d.png" % i, 48, 48, (240 - 40 * i, 200, 60, 255)) for i in (1, 2, 3)] + [
+    ("Hall/ranklist/images/rank_level_%s.png" % k, 24, 24, c)
+    for k, c in (("up", (60, 200, 60, 255)), ("null", (160, 160, 160, 255)), ("down", (220, 60, 60, 255)))] + [
+    ("Hall/help/help_page_%d.png" % i, 960, 576, (40 + 20 * i, 60, 80, 255)) for i in range(1, 5)] + [
+    ("Hall/shop/images/%s.png" % g, 96, 96, (200, 180, 60 + 30 * k, 255))
+    for k, g in enumerate(("good_coin1", "good_coin2", "good_coin3", "good_card"))]
+
 # Sprite sheets: path under res/ without extension, frame base name, frame
 # count, frame width and height. The frames sit side by side in one texture.
 SHEETS = [

@@ -115,6 +115,11 @@ void GameLayer::onEnter() {
 
 void GameLayer::onExit() {
     setTouchEnabled(false);
+    // A touch under way is not delivered any more: its drag ends here.
+    if (m_optionDragging) {
+        m_optionDragging = false;
+        moveOptionLayer(0, 0);
+    }
     if (CGameLogic* logic = g_game.getGameLogic()) {
         if (logic->getGameInter() == this) logic->setGameInter(nullptr);
         logic->SetLoop(false);

@@ -102,6 +102,8 @@ public:
 
     // The own player watches: a seat outside 0 to 3, or standing.
     bool isLooker() const;
+    // isLooker() as it was at this hand's deal (true before any deal).
+    bool isHandLooker() const { return m_handLooker; }
     int getGameState() const { return m_gameState; }
     bool isOptionOpen() const { return m_optionOpen; }
     int getLatestCoin() const { return m_latestCoin; }
@@ -228,6 +230,7 @@ private:
     bool m_exitRequested = false;
     bool m_optionOpen = false;
     bool m_optionDragging = false;
+    bool m_handLooker = true;
     eng::Point m_dragStart;
     eng::Point m_tipsBgHome;
 

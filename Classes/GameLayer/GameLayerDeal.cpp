@@ -86,11 +86,13 @@ void GameLayer::PlaySendPokerAnim(std::vector<PlayerPoker> dealt) {
     handStart(false);
     m_hand.clear();
     m_leftCards.clear();
-    bool looker = isLooker();
+    // Whether the own player watches is settled once for the hand: sitting
+    // down during the deal gives no hand, panel or clock until the next one.
+    m_handLooker = isLooker();
     for (PlayerPoker& seat : dealt) {
         if (seat.viewSeat != 0) continue;
         // A looker's view seat 0 is another player's place: dealt face down.
-        if (looker) {
+        if (m_handLooker) {
             std::fill(seat.cards.begin(), seat.cards.end(), 0);
             continue;
         }
@@ -112,9 +114,8 @@ void GameLayer::PlaySendPokerAnim(std::vector<PlayerPoker> dealt) {
 void GameLayer::SendPokerAminEnd(eng::Node*) {
     GameSoundEff::Instance()->stopAllSoundEff();
     m_dealAnim->setVisible(false);
-    bool looker = isLooker();
     for (const PlayerPoker& seat : m_dealt) {
-        if (seat.viewSeat == 0 && looker) continue;
+        if (seat.viewSeat == 0 && m_handLooker) continue;
         char cards[8];
         int n = static_cast<int>(std::min<size_t>(seat.cards.size(), 8));
         for (int i = 0; i < n; ++i) cards[i] = static_cast<char>(seat.cards[i]);
@@ -136,7 +137,7 @@ void GameLayer::SetHoldPoker(char* cards, int count, int viewSeat, bool) {
 }
 
 void GameLayer::showCutLayer(bool show) {
-    if (m_pCutPockerLayer && m_pCutPockerBg && !isLooker()) {
+    if (m_pCutPockerLayer && m_pCutPockerBg && !m_handLooker) {
         eng::Size win = eng::Director::getInstance()->getWinSize();
         if (show) {
             if (m_pChatShowLayer) m_pChatShowLayer->setZOrder(1);

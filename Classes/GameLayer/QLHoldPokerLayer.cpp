@@ -212,6 +212,7 @@ bool QLHoldPokerLayer::ccTouchBegan(eng::Touch* touch, eng::Event*) {
 }
 
 void QLHoldPokerLayer::ccTouchMoved(eng::Touch* touch, eng::Event*) {
+    if (m_beganIndex < 0) return;
     eng::Point p = convertTouchToNodeSpace(touch);
     float h = m_cardH;
     if (p.y > h + 5 || !m_sweepMode) {
@@ -251,6 +252,7 @@ void QLHoldPokerLayer::ccTouchMoved(eng::Touch* touch, eng::Event*) {
 }
 
 void QLHoldPokerLayer::ccTouchEnded(eng::Touch* touch, eng::Event*) {
+    if (m_beganIndex < 0) return;
     eng::Point p = convertTouchToNodeSpace(touch);
     removeAllCovers();
     m_nDropRow = -1;
@@ -278,6 +280,16 @@ void QLHoldPokerLayer::ccTouchEnded(eng::Touch* touch, eng::Event*) {
     }
     callDrop();
     layout(false);
+}
+
+void QLHoldPokerLayer::onExit() {
+    removeAllCovers();
+    for (QLPoker* card : m_slots) card->setSweptMark(false);
+    m_sweepMode = false;
+    m_beganIndex = -1;
+    m_nDropRow = -1;
+    layout(true);
+    eng::Layer::onExit();
 }
 
 void QLHoldPokerLayer::ccTouchCancelled(eng::Touch* touch, eng::Event* event) {

@@ -45,6 +45,9 @@ public:
     void ccTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void ccTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void ccTouchCancelled(eng::Touch* touch, eng::Event* event) override;
+    // A touch under way ends with the layer's leaving: covers and swept
+    // marks go, dragged cards return to their places.
+    void onExit() override;
 
     // -1 nothing; 1..3 dropped on row 1..3; 4..6 dragged over row 1..3.
     int m_nDropRow = -1;

@@ -96,6 +96,7 @@ void SceneControl::runScene(int layerId) {
     if (!scene) return;
     if (m_onSwitch) m_onSwitch(layerId);
     eng::Director::getInstance()->runWithScene(scene);
+    m_ownPushes = 0;
     markShown();
 }
 
@@ -103,6 +104,7 @@ void SceneControl::replaceScene(int layerId, SceneAction action) {
     addLayerToStore(layerId);
     eng::Scene* scene = getScene(layerId);
     if (!scene) return;
+    popForeignScenes();
     if (m_onSwitch) m_onSwitch(layerId);
     replaceScene(scene, action);
     markShown();
@@ -114,6 +116,7 @@ void SceneControl::pushScene(int layerId) {
     if (!scene) return;
     if (m_onSwitch) m_onSwitch(layerId);
     eng::Director::getInstance()->pushScene(scene);
+    ++m_ownPushes;
     markShown();
 }
 
@@ -121,7 +124,17 @@ void SceneControl::popScene() {
     delLastLayerFromStore();
     if (m_onSwitch) m_onSwitch(m_currentLayer);
     eng::Director::getInstance()->popScene();
+    if (m_ownPushes > 0) --m_ownPushes;
     markShown();
+}
+
+void SceneControl::popForeignScenes() {
+    eng::Director* d = eng::Director::getInstance();
+    const size_t own = static_cast<size_t>(m_ownPushes) + 1;
+    if (d->getSceneCount() <= own) return;
+    const int extra = static_cast<int>(d->getSceneCount() - own);
+    ENG_LOG("switchScene: popping %d scene(s) pushed outside the scene control", extra);
+    d->popScenes(extra);
 }
 
 eng::Scene* SceneControl::getScene(int layerId) {

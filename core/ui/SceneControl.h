@@ -62,6 +62,9 @@ private:
     // The screen could not be built: back to the id and history last shown.
     void restoreShown();
     void markShown();
+    // Scenes pushed straight on the director (detail pages) are popped
+    // before a replace, so no screen stays underneath.
+    void popForeignScenes();
 
     std::map<int, ScenePreload> m_scenes;
     std::vector<int> m_scenceStores;
@@ -72,4 +75,6 @@ private:
     std::vector<int> m_shownStores;
     SceneFailureHandler m_onFailure = nullptr;
     SceneSwitchHandler m_onSwitch = nullptr;
+    // Scenes this control pushed above the first one.
+    int m_ownPushes = 0;
 };

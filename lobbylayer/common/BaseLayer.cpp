@@ -120,6 +120,11 @@ void BaseLayer::onExit() {
     unschedule(schedule_selector(BaseLayer::updateSysGongGao));
 }
 
+void BaseLayer::onExitTransitionDidStart() {
+    Layer::onExitTransitionDidStart();
+    if (m_listening) stopListening();
+}
+
 void BaseLayer::onGameEvent(int, int eventId, void* data) {
     ENG_LOG("BaseLayer event:%d", eventId);
     switch (eventId) {

@@ -59,6 +59,9 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // Moving out: no longer listening (also when it re-entered just before,
+    // a scene pushed over it popped on the way to another screen).
+    void onExitTransitionDidStart() override;
     // Debounced (400 ms, one time for the whole run), then the base's
     // overlays in their order, then onKeyBack.
     void keyBackClicked() override;

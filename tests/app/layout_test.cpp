@@ -10,6 +10,10 @@
 #include "lobbylayer/login/InitLayer.h"
 #include "lobbylayer/login/LoginLayer.h"
 #include "lobbylayer/region/TableLayer.h"
+#include "lobbylayer/help/HelpServiceLayer.h"
+#include "lobbylayer/mail/MailLayer.h"
+#include "lobbylayer/rank/RankListLayer.h"
+#include "lobbylayer/shop/ShopLayer.h"
 
 namespace {
 
@@ -30,6 +34,10 @@ TEST_F(AppTest, EveryLayoutFileReadsWithItsScreensLoader) {
         {"LoginLayer", &LoginLayer::preLoad, {}},
         {"TableLayer", &TableLayer::preLoad, {}},
         {"GameLayer", &GameLayer::preLoad, {}},
+        {"RankListLayer", &RankListLayer::preLoad, {}},
+        {"ShopLayer", &ShopLayer::preLoad, {"m_pNode"}},  // its presence picks the column layout
+        {"MailLayer", &MailLayer::preLoad, {}},
+        {"HelpServiceLayer", &HelpServiceLayer::preLoad, {}},
         {"AlertDialogLayer", [] { return AlertDialogLayer::read(g_strHallCcb + "AlertDialog.ccbi"); }, offerOnly},
         {"AlertDialogLayer", [] { return AlertDialogLayer::read(g_strHallCcb + "AlertYouHui.ccbi"); },
          {"m_btnCheck", "m_LabelTiShi", "onCheckClick"}},

@@ -283,3 +283,23 @@ TEST_F(CoreTest, TableViewPressHighlightTapDragAndAMenuInACell) {
     et::tap(Point(110, 290));  // inside the view, above the rows
     EXPECT_EQ(rows.touched.size(), 2u);
 }
+
+// A drag cut short by the view's leaving does not hold the view: back in the
+// scene, the next touch drags it.
+TEST_F(CoreTest, AScrollViewLeavingMidDragForgetsTheDrag) {
+    Scene* s = runScene();
+    ScrollView* v = tallView(s);
+    et::frame();
+    et::touchDown(Point(200, 150));
+    et::touchMove(Point(200, 170));
+    EXPECT_TRUE(v->isDragging());
+    v->retain();
+    v->removeFromParent();
+    EXPECT_FALSE(v->isDragging());
+    s->addChild(v);
+    v->release();
+    et::frame();
+    et::touchUp(Point(200, 170));  // lost with the leaving
+    et::drag(Point(200, 150), Point(200, 250), 4, 1);
+    EXPECT_EQ(v->getContentOffset(), Point(0, -280));
+}

@@ -176,6 +176,33 @@ TEST_F(HandTest, SelectedPokerByValueAndWildCards) {
     EXPECT_EQ(hand->getSelectedPoker(), (std::vector<uint8_t>{0xF3, 0xF9, 0x26}));
 }
 
+TEST_F(HandTest, ACancelledTouchEndsLikeARelease) {
+    et::touchDown(on(2));
+    et::touchMove(on(4));
+    et::touchCancel(on(4));
+    EXPECT_EQ(selected(), (std::vector<int>{2, 3, 4}));
+    for (int k = 0; k < 8; ++k) EXPECT_FALSE(card(k)->hasCover());
+}
+
+TEST_F(HandTest, LeavingMidSweepDropsTheCoversAndTheSweep) {
+    et::touchDown(on(2));
+    et::touchMove(on(4));
+    hand->retain();
+    hand->removeFromParent();
+    place(hand, 600);
+    hand->release();
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_FALSE(card(k)->hasCover()) << k;
+        EXPECT_FALSE(card(k)->getSweptMark()) << k;
+    }
+    et::touchUp(on(4));  // lost with the leaving
+    // A new press taken up selects none of the old sweep.
+    et::touchDown(on(6));
+    et::touchMove(on(6, 300));
+    et::touchUp(on(6, 300));
+    EXPECT_EQ(selected(), std::vector<int>{6});
+}
+
 class ClickSink : public eng::Node {
 public:
     ENG_CREATE_FUNC(ClickSink)

@@ -14,9 +14,42 @@
 #include "core/config/GameInfoSave.h"
 #include "core/manager/GameSDK.h"
 #include "engine/Scale9Sprite.h"
+#include "engine/Scheduler.h"
+#include "engine/TouchDispatcher.h"
 #include "tests/app/app_fixture.h"
+#include "tests/logic/LogicFixture.h"
 
 namespace {
+
+// The scene's timer callbacks, named from outside.
+struct Timers : GameLayer {
+    using GameLayer::updataUserInfo;
+    using GameLayer::updateGiftTime;
+    using GameLayer::updateGonggao;
+    using GameLayer::updateTime;
+};
+
+bool scheduled(eng::SEL_SCHEDULE sel, GameLayer* table) {
+    return eng::Director::getInstance()->getScheduler()->isScheduled(sel, table);
+}
+
+// A layer under the scene's own (-300) that counts the touches it gets.
+class Probe : public eng::Layer {
+public:
+    ENG_CREATE_FUNC(Probe)
+    bool init() override {
+        if (!eng::Layer::init()) return false;
+        setTouchPriority(-300);
+        setSwallowsTouches(true);
+        setTouchEnabled(true);
+        return true;
+    }
+    bool ccTouchBegan(eng::Touch*, eng::Event*) override {
+        ++began;
+        return true;
+    }
+    int began = 0;
+};
 
 class SceneTest : public AppTest {
 protected:
@@ -52,6 +85,13 @@ protected:
                 entry(2, std::vector<int>(8, 0)), entry(3, std::vector<int>(8, 0))};
     }
     static void run(int64_t micros) { ASSERT_TRUE(et::advanceMicros(micros, 10000)); }
+    // The scene leaves and comes back with a scene pushed over it.
+    static void coverAndUncover() {
+        eng::Director::getInstance()->pushScene(eng::Scene::create());
+        et::frame();
+        eng::Director::getInstance()->popScene();
+        et::frame();
+    }
 
     TablePlat* plat = nullptr;
     GameLayer* table = nullptr;
@@ -169,6 +209,117 @@ TEST_F(SceneTest, NoticesOfTypesOneAndThreeAndTheLatestCoins) {
     EXPECT_EQ(table->getLatestCoin(), 250);
     table->onGameEvent(0, 103, nullptr);  // no record: nothing stored
     EXPECT_EQ(table->getLatestCoin(), 250);
+}
+
+TEST_F(SceneTest, SittingDownDuringTheDealWaitsForTheNextHand) {
+    table->PlaySendPokerAnim(fourSeats());  // watching at the deal
+    run(1000000);
+    sitDown(0);
+    EXPECT_FALSE(table->isLooker());
+    run(2200000);
+    EXPECT_EQ(table->getHoldPokerLayer()->getHoldPokerCount(), 0) << "no face-down hand";
+    EXPECT_FALSE(table->m_pCutPockerLayer->isVisible());
+    EXPECT_FALSE(table->m_clock->isVisible());
+    EXPECT_EQ(calls(3, ""), 0);
+    // The next deal sees the seat.
+    table->PlaySendPokerAnim(fourSeats());
+    run(3200000);
+    EXPECT_EQ(table->getHoldPokerLayer()->getHoldPokerCount(), 8);
+    EXPECT_TRUE(table->m_pCutPockerLayer->isVisible());
+}
+
+TEST_F(SceneTest, AStandingPlayerOnASeatNumberIsALooker) {
+    sitDown(0);
+    EXPECT_FALSE(table->isLooker());
+    logic()->onActionResult(TABLE_ACTION_STANDUP, 0, "");
+    sitDown(0);  // still on the list with his old seat, but standing
+    ASSERT_EQ(logic()->getMySeatid(), 0);
+    EXPECT_EQ(logic()->getMyState(), 2);
+    EXPECT_TRUE(table->isLooker());
+    table->PlaySendPokerAnim(fourSeats());
+    run(3200000);
+    EXPECT_FALSE(table->m_pCutPockerLayer->isVisible());
+    EXPECT_EQ(table->getHoldPokerLayer()->getHoldPokerCount(), 0);
+}
+
+TEST_F(SceneTest, TheFeeIsTakenAtTheHandStartAndNotAgainAtTheDeal) {
+    std::string doc = R"(<c><scenes><table scenetype="7" ticket="50" desc="Seven"/></scenes></c>)";
+    ASSERT_TRUE(g_pGameConfig->parseGameConfig(doc.data(), doc.size()));
+    RecordingTable proxy;
+    proxy.info.senceId = 7;
+    logic()->registTable(&proxy);
+    PlayerInfo me;
+    me.seatId = 0;
+    me.userId = g_lobby.getGameSDK()->getGameManager()->getUserId();
+    me.coin = 1000;
+    logic()->addPlayer(me);
+    table->onGameStart();
+    EXPECT_EQ(logic()->getMePlayerInfo().coin, 950);
+    table->PlaySendPokerAnim(fourSeats());
+    EXPECT_EQ(logic()->getMePlayerInfo().coin, 950);
+    logic()->registTable(nullptr);
+}
+
+TEST_F(SceneTest, TheSceneLayerTakesEveryTouchWhileThePanelShows) {
+    Probe* probe = Probe::create();
+    table->addChild(probe);
+    et::frame();
+    table->m_pCutPockerLayer->setVisible(true);
+    et::tap(eng::Point(900, 20));
+    EXPECT_EQ(probe->began, 0);
+    table->m_pCutPockerLayer->setVisible(false);
+    et::tap(eng::Point(900, 20));
+    EXPECT_EQ(probe->began, 1);
+}
+
+TEST_F(SceneTest, TheHelpLayerClosesOnATouchOutsideItsBackground) {
+    table->TipsLayer->setVisible(true);
+    et::tap(eng::Point(700, 150));  // inside the background, on no button
+    EXPECT_TRUE(table->TipsLayer->isVisible());
+    et::tap(eng::Point(900, 550));
+    EXPECT_FALSE(table->TipsLayer->isVisible());
+}
+
+TEST_F(SceneTest, TheCoinUpdateWaitsOneSecondAfterTheLatestEvent) {
+    auto sel = schedule_selector(Timers::updataUserInfo);
+    UserInfo info;
+    table->onGameEvent(0, 103, &info);
+    run(600000);
+    table->onGameEvent(0, 103, &info);
+    run(990000);
+    EXPECT_TRUE(scheduled(sel, table));
+    run(10000);
+    EXPECT_FALSE(scheduled(sel, table));
+}
+
+TEST_F(SceneTest, InitDataCentresTheClock) {
+    table->m_clock->setPosition(10, 10);
+    table->initData();
+    EXPECT_EQ(table->m_clock->getPosition(), eng::Point(480, 288));
+}
+
+TEST_F(SceneTest, LeavingStopsTheTimersAndTheMusic) {
+    const eng::SEL_SCHEDULE timers[] = {schedule_selector(Timers::updateTime), schedule_selector(Timers::updateGiftTime),
+                                        schedule_selector(Timers::updateGonggao)};
+    for (eng::SEL_SCHEDULE sel : timers) EXPECT_TRUE(scheduled(sel, table));
+    et::clearAudioCalls();
+    eng::Director::getInstance()->pushScene(eng::Scene::create());
+    et::frame();
+    for (eng::SEL_SCHEDULE sel : timers) EXPECT_FALSE(scheduled(sel, table));
+    bool stopped = false;
+    for (const eng::AudioCall& c : et::audioCalls()) stopped = stopped || c.op == "stopBackgroundMusic";
+    EXPECT_TRUE(stopped);
+}
+
+TEST_F(SceneTest, AnOptionsDragCutShortByLeavingDoesNotSnapOpenLater) {
+    et::touchDown(eng::Point(40, 10));
+    et::touchMove(eng::Point(120, 10));
+    coverAndUncover();
+    et::touchUp(eng::Point(120, 10));  // this touch was lost with the leaving
+    table->m_pCutPockerLayer->setVisible(true);
+    et::tap(eng::Point(150, 330));  // taken by the scene layer, outside the tab
+    EXPECT_FALSE(table->isOptionOpen());
+    EXPECT_EQ(table->m_GameOptionLayer->getPosition(), eng::Point(-200, 0));
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ public:
     void buyItemWithDlg(int count, int id, int userId, std::string) override {
         log.push_back("buy " + std::to_string(count) + " " + std::to_string(id) + " " + std::to_string(userId));
     }
+    void buyItem(int id, int count, int userId) override {
+        log.push_back("buyItem " + std::to_string(id) + " " + std::to_string(count) + " " + std::to_string(userId));
+    }
     void activation(std::string url, std::string) override { log.push_back("activation " + url); }
     void gameHelp(std::string url, int userId, std::string type) override {
         log.push_back("help " + url + " " + std::to_string(userId) + " [" + type + "]");

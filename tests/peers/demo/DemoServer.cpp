@@ -434,6 +434,14 @@ void DemoServer::handle(int id, Conn& c, const gspeer::Packet& p) {
         if (c.table) c.table->submit(id, cut.ppokers());
         return;
     }
+    case 131:  // mail list
+        send(id, p.cmdId, p.param, c.mail.listReply(p.body));
+        return;
+    case 132:  // mail deleted
+        body = c.mail.deleteReply(p.body);
+        log("user " + std::to_string(c.player.userId) + ": mail deleted, " + std::to_string(c.mail.size()) + " left");
+        send(id, p.cmdId, p.param, body);
+        return;
     default:
         if (hallReply(p.cmdId, m_options.gameId, c.player, m_robots, &body)) {
             send(id, p.cmdId, p.param, body);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/peers/GsPeer.h"
+#include "tests/peers/demo/DemoMail.h"
 #include "tests/peers/demo/DemoOptions.h"
 #include "tests/peers/demo/DemoTable.h"
 
@@ -56,6 +57,7 @@ private:
         Player player;
         DemoTable* table = nullptr;
         bool greeted = false;  // the hall's notice and toast were sent
+        DemoMailbox mail;
     };
 
     void step(int timeoutMs);
