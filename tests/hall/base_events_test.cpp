@@ -287,9 +287,13 @@ TEST_F(BaseEventsTest, ALoginSuccessRequestsTheActivityConfiguration) {
     packagedWeb->clearRequests();
     managerEvent(102, nullptr);
     et::frame();
-    ASSERT_TRUE(packagedWeb->waitForRequests(1, 5000));
-    const WebRequest r = packagedWeb->requests()[0];
-    EXPECT_EQ(r.path, "/active");
+    // The init screen's own configuration fetch may reach the peer too.
+    WebRequest r;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (const WebRequest& q : packagedWeb->requests())
+            if (q.path == "/active") r = q;
+        return !r.path.empty();
+    }));
     EXPECT_NE(r.target.find("channel=default"), std::string::npos) << r.target;
     EXPECT_NE(r.target.find("version=7"), std::string::npos) << r.target;
     EXPECT_TRUE(g_lobby.m_loggedIn);
