@@ -39,7 +39,37 @@ PICTURES = [
     ("common/poker_value.png", 260, 96, (30, 30, 30, 255)),
     ("common/poker_laizi.png", 260, 24, (200, 120, 20, 255)),
     ("common/touch_cover.png", 100, 140, (0, 0, 0, 90)),
-] + [("game/images/mun_%d.png" % d, 30, 44, (250, 220, 60, 255)) for d in range(10)] + [
+    # hall main screen, tiles, offers and options
+    ("Hall/table/images/btn_nav.png", 88, 56, (60, 110, 170, 255)),
+    ("Hall/table/images/btn_type.png", 90, 40, (150, 100, 40, 255)),
+    ("Hall/table/images/alive_bg.png", 136, 34, (20, 20, 20, 200)),
+    ("Hall/table/images/mail_badge.png", 30, 30, (220, 40, 40, 255)),
+    ("Hall/table/images/light.png", 96, 64, (255, 240, 160, 120)),
+    ("Hall/table/table_scene/sence_bg.png", 400, 120, (180, 140, 80, 255)),
+    ("Hall/table/table_scene/sence_btn.png", 400, 120, (0, 0, 0, 0)),
+    ("Hall/table/table_scene/table_normal.png", 400, 120, (170, 130, 70, 255)),
+    ("Hall/table/table_scene/table_select.png", 400, 120, (200, 160, 90, 255)),
+    ("Hall/table/table_scene/table_lesscoin.png", 32, 32, (240, 200, 40, 255)),
+    ("Hall/table/table_scene/table_lessfare.png", 32, 32, (60, 180, 230, 255)),
+    ("Hall/table/table_scene/next_time.png", 32, 32, (230, 90, 60, 255)),
+    ("Hall/option/images/option_bg.png", 600, 400, (40, 50, 70, 235)),
+    ("Hall/option/images/icon_music.png", 48, 48, (90, 200, 120, 255)),
+    ("Hall/option/images/icon_effect.png", 48, 48, (200, 120, 90, 255)),
+    ("Hall/option/images/set_progress_bg.png", 300, 20, (70, 70, 70, 255)),
+    ("Hall/option/images/set_progress_pro.png", 300, 20, (60, 190, 90, 255)),
+    ("Hall/option/images/set_progress_btn.png", 30, 30, (240, 240, 240, 255)),
+    ("Hall/option/images/switch_btn.png", 110, 44, (0, 0, 0, 0)),
+    ("Hall/option/images/switch_off.png", 100, 40, (120, 120, 120, 255)),
+    ("Hall/option/images/switch_on.png", 100, 40, (60, 190, 90, 255)),
+    ("Hall/option/images/switch_light.png", 110, 48, (255, 250, 180, 140)),
+] + [("Hall/table/images/coin_%d.png" % d, 18, 26, (250, 210, 50, 255)) for d in range(10)] + [
+    ("Hall/table/images/count_%d.png" % d, 14, 20, (230, 230, 230, 255)) for d in range(10)] + [
+    ("Hall/table/images/alive_%d.png" % d, 19, 31, (200, 230, 255, 255)) for d in range(10)] + [
+    ("Hall/common/VIP%d.png" % v, 40, 24, (230, 180, 30, 255)) for v in range(10)] + [
+    ("Hall/table/table_scene/flat_%d.png" % f, 60, 60, (200, 40, 40 + 60 * f, 255)) for f in range(3)] + [
+    ("Hall/table/table_scene/region_%s%s.png" % (name, on), 240, 280, (60 + 40 * i, 100, 160, 255 if on else 230))
+    for i, name in enumerate(["classic1", "classic2", "classic3", "fast1", "fast2"]) for on in ("", "_on")] + [
+    ("game/images/mun_%d.png" % d, 30, 44, (250, 220, 60, 255)) for d in range(10)] + [
     ("Hall/common/head/head_%d.png" % i, 96, 96, (120 + 6 * i, 160, 140, 255)) for i in range(20)]
 
 # Rankings, mail, help and the shop.
@@ -71,10 +101,34 @@ PICTURES += [
     ("Hall/shop/images/%s.png" % g, 96, 96, (200, 180, 60 + 30 * k, 255))
     for k, g in enumerate(("good_coin1", "good_coin2", "good_coin3", "good_card"))]
 
+# The comparison and the result panel: row-type captions 1-8, the special
+# mark, bullet hole, ball, banners, the special-hand banners 7-17 and the
+# point digits (10 plus, 11 minus).
+PICTURES += [("game/images/game_pocker_%d.png" % t, 120, 40, (230, 190, 60, 255)) for t in range(1, 9)] + [
+    ("game/images/game_spepocker.png", 60, 40, (220, 60, 160, 255)),
+    ("game/images/game_shoot.png", 24, 24, (40, 40, 40, 255)),
+    ("game/images/game_ball.png", 60, 60, (250, 250, 250, 255)),
+    ("game/images/game_shootall.png", 320, 90, (230, 50, 40, 255)),
+    ("game/images/game_actbg.png", 320, 320, (250, 230, 120, 160)),
+] + [("game/images/pocker_%d.png" % t, 240, 80, (200, 60 + 10 * t, 220, 255)) for t in range(7, 18)] + [
+    ("common/number/result_win_%d.png" % d, 18 if d >= 10 else 16, 28, (250, 200, 40, 255)) for d in range(12)] + [
+    ("common/number/result_lose_%d.png" % d, 16, 28, (120, 160, 250, 255)) for d in range(10)]
+
 # Sprite sheets: path under res/ without extension, frame base name, frame
 # count, frame width and height. The frames sit side by side in one texture.
 SHEETS = [
     ("Hall/coin/coin", "coin", 6, 40, 40),
+]
+
+# The comparison's shots, shoot-all and special-hand effects.
+SHEETS += [("game/images/shoot" + p, "shoot" + p, 2, 64, 64) for p in ("rt", "mt", "lt", "lb", "lm", "mb", "rb", "rm")] + [
+    ("game/images/Tail", "Tail", 8, 48, 48),
+    ("game/images/shootallself", "shootallself", 3, 96, 96),
+    ("game/images/shootallother", "shootallother", 3, 96, 96),
+    ("game/images/shootall", "shootall", 2, 96, 96),
+    ("game/images/paper", "paper", 6, 64, 64),
+    ("game/images/green", "green", 6, 96, 96),
+    ("game/images/yellow", "yellow", 6, 96, 96),
 ]
 
 

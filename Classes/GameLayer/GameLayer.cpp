@@ -2,8 +2,12 @@
 
 #include "Classes/CGameLogic.h"
 #include "Classes/GConfig.h"
+#include "Classes/GameLayer/CompairItemLayer.h"
+#include "Classes/GameLayer/CompairLayer.h"
 #include "Classes/GameLayer/DN_ScoreChange.h"
 #include "Classes/GameLayer/DN_clock.h"
+#include "Classes/GameLayer/GameOverItemLayer.h"
+#include "Classes/GameLayer/GameOverLayer.h"
 #include "Classes/GameLayer/QDealPokerAnim.h"
 #include "Classes/GameLayer/QLHoldPokerLayer.h"
 #include "Classes/GameLayer/QLOherShowHoldPokerManager.h"
@@ -79,6 +83,11 @@ eng::NodeLoaderLibrary* GameLayer::newLoaderLibrary() {
     eng::NodeLoaderLibrary* lib = eng::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
     lib->registerNodeLoader("Clock", DN_clockLoader::loader());
     lib->registerNodeLoader("ScoreChange", DN_ScoreChangeLoader::loader());
+    // The comparison and the result panel.
+    lib->registerNodeLoader("CompairLayer", CompairLayerLoader::loader());
+    lib->registerNodeLoader("CompairItem", CompairItemLoader::loader());
+    lib->registerNodeLoader("GameOverLayer", GameOverLayerLoader::loader());
+    lib->registerNodeLoader("GameOverItem", GameOverItemLoader::loader());
     return lib;
 }
 
@@ -183,8 +192,8 @@ bool GameLayer::onAssignMember(eng::Ref* target, const char* memberName, eng::No
     BIND_MEMBER(this, "m_pTonghuaMenuitem", eng::MenuItem*, m_pTonghuaMenuitem);
     BIND_MEMBER(this, "m_pTonghuashunMenuitem", eng::MenuItem*, m_pTonghuashunMenuitem);
     BIND_MEMBER(this, "m_pSanzhangMenuitem", eng::MenuItem*, m_pSanzhangMenuitem);
-    BIND_MEMBER(this, "m_pPockerLayer", eng::Layer*, m_pPockerLayer);
-    BIND_MEMBER(this, "m_GameOverLayer", eng::Layer*, m_GameOverLayer);
+    BIND_MEMBER(this, "m_pPockerLayer", CompairLayer*, m_pPockerLayer);
+    BIND_MEMBER(this, "m_GameOverLayer", GameOverLayer*, m_GameOverLayer);
     BIND_MEMBER(this, "m_GameOptionLayer", eng::Layer*, m_GameOptionLayer);
     BIND_MEMBER(this, "m_GameOption", eng::Scale9Sprite*, m_GameOption);
     BIND_MEMBER(this, "m_pOptionMenu", eng::Menu*, m_pOptionMenu);
@@ -258,6 +267,9 @@ void GameLayer::initData() {
         if (m_tipsselect) m_tipsselect->setZOrder(500);
         if (m_tipsnormal) m_tipsnormal->setZOrder(500);
     }
+    if (m_pPockerLayer) m_pPockerLayer->setCallBack(this, eng::SEL_CallFuncN(&GameLayer::onCompairendCallBack));
+    if (m_GameOverLayer)
+        m_GameOverLayer->setCallBack(this, menu_selector(GameLayer::onNextCallBack), menu_selector(GameLayer::OnExitTable));
     m_latestCoin = 0;
     unschedule(schedule_selector(GameLayer::updataUserInfo));
     CGameLogic* logic = g_game.getGameLogic();
@@ -301,7 +313,10 @@ void GameLayer::CleanAllInfo() {
     if (m_pColorLayer) m_pColorLayer->setVisible(false);
     m_droppingResults = true;
     if (m_Overlayer) m_Overlayer->setVisible(false);
-    if (m_pPockerLayer) m_pPockerLayer->stopAllActions();
+    if (m_pPockerLayer) {
+        m_pPockerLayer->stopAllActions();
+        m_pPockerLayer->resetData();
+    }
     if (m_clock) m_clock->setVisible(false);
     if (m_pCutPockerLayer) showCutLayer(false);
     m_holdPoker->setHoldPoker(nullptr, 0);
@@ -377,18 +392,18 @@ void GameLayer::onReadySave(MoveAction action) {
     m_moves.push_back(action);
 }
 
+// Every record waits while a result is shown, so a departure behind a
+// result comes after its comparison.
 void GameLayer::update(float) {
-    if (m_moves.empty()) return;
-    MoveAction& next = m_moves.front();
-    if (next.kind == kMoveResult && m_showingResult) return;
-    MoveAction action = next;
-    m_moves.pop_front();
-    if (action.kind == kMoveResult) showResult(action.data);
-    else if (action.kind == kMoveBackToHall) backToHall();
-}
-
-void GameLayer::showResult(const std::string& result) {
-    ENG_LOG("hand result of %zu bytes", result.size());
+    while (!m_moves.empty() && !m_showingResult) {
+        MoveAction action = m_moves.front();
+        m_moves.pop_front();
+        if (action.kind == kMoveResult) {
+            if (!takeResult(action.data)) break;  // the next one on the next frame
+        } else if (action.kind == kMoveBackToHall) {
+            backToHall();
+        }
+    }
 }
 
 void GameLayer::backToHall() {
@@ -424,5 +439,7 @@ void GameLayer::TastFinish(float) { unhandled("TastFinish"); }
 void GameLayer::GiftReq(float) { unhandled("GiftReq"); }
 void GameLayer::GiftGet(float) { unhandled("GiftGet"); }
 void GameLayer::updateTime(float) {}
+// Filled by the seat code.
+void GameLayer::displayCoinNickName() {}
 void GameLayer::updateGiftTime(float) {}
 void GameLayer::updateGonggao(float) {}

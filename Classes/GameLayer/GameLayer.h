@@ -27,7 +27,9 @@ class Sprite;
 }  // namespace eng
 
 class CGameLogic;
+class CompairLayer;
 class DN_ScoreChange;
+class GameOverLayer;
 class DN_clock;
 class QDealPokerAnim;
 class QLHoldPokerLayer;
@@ -49,7 +51,7 @@ public:
     // The scene from "ccb/DN_newGame.ccbi", or null.
     static eng::Node* preLoad();
     // A loader library with the table's own layout classes ("Clock",
-    // "ScoreChange").
+    // "ScoreChange", the comparison's and the result panel's).
     static eng::NodeLoaderLibrary* newLoaderLibrary();
     // The scene's layout read with T (GameLayer or derived) as "GameLayer".
     template <class T>
@@ -84,6 +86,13 @@ public:
     // Kind 1: a serialised result, shown when none is showing; kind 2: back
     // to the hall. After an exit request the scene leaves at once instead.
     void onReadySave(MoveAction action) override;
+
+    // The result road: a queued result to the comparison and the panel.
+    void onUserCutOver(int seat, int type) override;
+    void gameOver(const Trandeck::Ans_Result& result);
+    virtual void onCompairendCallBack(eng::Node* sender);
+    virtual void onNextCallBack(eng::Ref* sender);
+    void displayCoinNickName();
 
     // The deal's end: the hands are laid out and the arranging opens.
     virtual void SendPokerAminEnd(eng::Node* sender);
@@ -162,8 +171,8 @@ public:
     eng::RefPtr<eng::MenuItem> m_pTonghuaMenuitem;
     eng::RefPtr<eng::MenuItem> m_pTonghuashunMenuitem;
     eng::RefPtr<eng::MenuItem> m_pSanzhangMenuitem;
-    eng::RefPtr<eng::Layer> m_pPockerLayer;
-    eng::RefPtr<eng::Layer> m_GameOverLayer;
+    eng::RefPtr<CompairLayer> m_pPockerLayer;
+    eng::RefPtr<GameOverLayer> m_GameOverLayer;
     eng::RefPtr<eng::Layer> m_GameOptionLayer;
     eng::RefPtr<eng::Scale9Sprite> m_GameOption;
     eng::RefPtr<eng::Menu> m_pOptionMenu;
@@ -180,8 +189,9 @@ public:
     eng::RefPtr<eng::Sprite> m_pMoreCoinsLight;
 
 protected:
-    // Shows one hand result (a serialised Trandeck::Ans_Result).
-    virtual void showResult(const std::string& result);
+    // A queued result (a serialised Trandeck::Ans_Result) starts its
+    // comparison; false when it does not parse.
+    bool takeResult(const std::string& data);
     void backToHall();
 
     // Handlers bound from the layout; the table's menus, tasks, chat, rows

@@ -6,6 +6,7 @@
 
 #include "Classes/CGameLogic.h"
 #include "Classes/CPokerLogic.h"
+#include "Classes/GameLayer/CompairLayer.h"
 #include "Classes/GameLayer/DN_clock.h"
 #include "Classes/GameLayer/QDealPokerAnim.h"
 #include "Classes/GameLayer/QLHoldPokerLayer.h"
@@ -54,6 +55,7 @@ void GameLayer::handStart(bool takeFee) {
         for (int tag = 345; tag <= 349; ++tag) m_pCutPockerLayer->removeChildByTag(tag);
     m_showingResult = false;
     m_gameState = 2;
+    if (m_pPockerLayer) m_pPockerLayer->resetData();
     if (m_Overlayer) m_Overlayer->setVisible(false);
     m_latestCoin = 0;
     if (!takeFee) return;

@@ -69,14 +69,25 @@ void Lobby::setLoginTime(long seconds) {
     m_loginServerTime = m_gameSDK ? m_gameSDK->getGameManager()->getLoginRet().time : 0;
 }
 
-long Lobby::serverDay(long serverTime, long pairedServerTime, long loginTime, long now) {
+long Lobby::serverTime(long serverTime, long pairedServerTime, long loginTime, long now) {
     // The local time since this same login carries the server's clock
     // forward; a login not yet paired with a local time (the first of a run,
     // or a new one) is now.
     long elapsed = 0;
     if (loginTime > 0 && serverTime == pairedServerTime && now > loginTime) elapsed = now - loginTime;
-    long t = serverTime + elapsed;
+    return serverTime + elapsed;
+}
+
+long Lobby::serverDay(long serverTime, long pairedServerTime, long loginTime, long now) {
+    long t = Lobby::serverTime(serverTime, pairedServerTime, loginTime, now);
     return t > 0 ? t / kDaySeconds : 0;
+}
+
+long Lobby::serverNow() const {
+    const long now = gettime();
+    const long server = m_gameSDK ? m_gameSDK->getGameManager()->getLoginRet().time : 0;
+    if (server <= 0) return now;
+    return serverTime(server, m_loginServerTime, m_loginTime, now);
 }
 
 bool Lobby::isNewDay(long day, long saved) {

@@ -59,6 +59,11 @@ public:
     // carried forward by the local time since loginTime, when loginTime was
     // stored for that same login (pairedServerTime).
     static long serverDay(long serverTime, long pairedServerTime, long loginTime, long now);
+    // The server's clock at local time now, estimated the same way (seconds).
+    static long serverTime(long serverTime, long pairedServerTime, long loginTime, long now);
+    // The server's clock now: the last login's server time carried forward
+    // by the local clock; the device clock before any login.
+    long serverNow() const;
     // A new day against the saved one; a saved day later than today is stale.
     static bool isNewDay(long day, long saved);
     static constexpr long kDaySeconds = 86400;

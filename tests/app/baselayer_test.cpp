@@ -85,7 +85,7 @@ TEST_F(BaseLayerTest, APlatformLoginWithoutAnAccountLogsOut) {
 
 TEST_F(BaseLayerTest, TheScreenHearsThePlatformOnlyWhileInTheScene) {
     g_lobby.m_loggedIn = true;
-    SceneControl::instance()->changeScene({SCENE_REPLACE, 4, ACTION_NONE});  // no screen: stays
+    SceneControl::instance()->changeScene({SCENE_REPLACE, 7, ACTION_NONE});  // no screen: stays
     et::frame();
     plat->pushMessage(PlatMessageStruct::text(302, "x"));
     et::frame();

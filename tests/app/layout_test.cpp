@@ -32,7 +32,7 @@ TEST_F(AppTest, EveryLayoutFileReadsWithItsScreensLoader) {
     const Case cases[] = {
         {"InitLayer", &InitLayer::preLoad, {}},
         {"LoginLayer", &LoginLayer::preLoad, {}},
-        {"TableLayer", &TableLayer::preLoad, {}},
+        {"TableLayer", &TableLayer::preLoad, {"m_pDidUdaFlag"}},  // its presence picks the hall variant
         {"GameLayer", &GameLayer::preLoad, {}},
         {"RankListLayer", &RankListLayer::preLoad, {}},
         {"ShopLayer", &ShopLayer::preLoad, {"m_pNode"}},  // its presence picks the column layout

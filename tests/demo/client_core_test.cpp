@@ -31,6 +31,7 @@ public:
     UserInfo user;
     TableList tables;
     ScenePlayerNum counts;
+    SearchGameRemainFare fares;
     EnterTable entered;
 
     void onConnect(int, bool ok) override {  // connection thread
@@ -74,6 +75,10 @@ public:
     void onQueryTimeGift(int, TimeGiftBQuery) override { seen.push_back("118"); }
     void onGetTimeGift(int, TimeGiftGiving) override { seen.push_back("117"); }
     void onMailCount(GameMailCountMsg) override { seen.push_back("130"); }
+    void onRemainFare(SearchGameRemainFare f) override {
+        fares = f;
+        seen.push_back("100003");
+    }
     void onError(int, int code, const std::string& msg) override {
         seen.push_back("error " + std::to_string(code) + " " + msg);
     }
@@ -176,15 +181,23 @@ TEST_F(ClientCore, EveryHallReplyParsesIntoItsRecord) {
     gs->reqTimeGift(0);
     gs->getTimeGift(0);
     gs->reqMailCount();
+    gs->reqSearchGameReFare();
     const char* const replies[] = {"119",    "120",    "100010", "100022", "100023", "100024",
                                    "100021", "100020", "312",    "200011", "108",    "112",
-                                   "100001", "115",    "118",    "117",    "130"};
+                                   "100001", "115",    "118",    "117",    "130",    "100003"};
     ASSERT_TRUE(pumpUntil([&] {
         for (const char* r : replies)
             if (!sink.has(r)) return false;
         return true;
     })) << "missing one of the replies";
     for (const auto& s : sink.seen) EXPECT_EQ(s.rfind("error", 0), std::string::npos) << s;
+    // Scene 11 has fares left; scene 12 none until 3725 s after the login's server time.
+    ASSERT_EQ(sink.fares.scenes.size(), 2u);
+    EXPECT_EQ(sink.fares.scenes[0].sceneId, 11);
+    EXPECT_EQ(sink.fares.scenes[0].remain, 3);
+    EXPECT_EQ(sink.fares.scenes[1].sceneId, 12);
+    EXPECT_EQ(sink.fares.scenes[1].remain, 0);
+    EXPECT_EQ(sink.fares.scenes[1].nexttime, sink.login.time + 3725);
 }
 
 TEST_F(ClientCore, LoginHallAndOneWholeHand) {

@@ -195,16 +195,38 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "demo game server on 127.0.0.1:", "web services on 127.0.0.1:", "starting the client host",
         "host: scene: InitLayer", "event 208: configuration ready", "platform login of user",
         "event 102: login result 0", "host: scene: LoginLayer", "login screen: nickname Tester, coins 20000",
-        "host: ticker: Welcome to the demo hall", "host: toast: Your daily bonus is waiting", "quick start tapped",
-        "event 106: table entered", "host: scene: HostTable", "table snapshot", "hand 1 starts",
-        "cards dealt:", "rows submitted:", "finished arranging", "result: seat 0", "leaving the table",
-        "host: scene: TableLayer", "host: session complete", "session: session complete"};
+        "host: ticker: Welcome to the demo hall", "host: toast: Your daily bonus is waiting", "host: hall tapped",
+        "host: scene: TableLayer", "host: hall: nickname Tester, coins 20000, online", "play type 1 tapped",
+        "host: scene list: scene 11 Classic novice: 10 coins a point, 100~20000, fares 3; scene 12",
+        "next fare in 01:0", "host: scene 11 tapped", "event 106: table entered", "host: scene: HostTable",
+        "table snapshot", "hand 1 starts", "cards dealt:", "rows submitted:", "finished arranging", "comparison ended:",
+        "result line 0: Tester (own), 8 cards", "result panel counts down at 9 s; next tapped", "result panel closed",
+        "leaving the table", "host: scene: TableLayer", "host: hall: nickname Tester",
+        "host: options: shake on, power saving off, auto on, music 0.50, effects 0.50",
+        "host: options closed by a tap outside", "host: scene: RankListLayer", "host: rankings (RankListLayer), coins: medal 1",
+        "host: rankings: own coin rank 17, points rank 42", "host: rankings, level: medal 1",
+        "host: rankings: a claim for another's star: Only", "host: scene: ShopLayer",
+        "host: shop (ShopLayer): 10,000 coins, 6", "host: shop (ShopLayer): 60,000 coins, 12.5, badge x7",
+        "host: shop: bought one 10,000 coins; the Java side got pay(", "host: back in the hall from the side screens",
+        "host: session complete", "session: session complete"};
     expectInOrder(run.out, milestones);
     std::ifstream in(logFile);
     std::stringstream logged;
     logged << in.rdbuf();
     std::remove(logFile.c_str());
     expectInOrder(logged.str(), milestones);
+    expectNothingLeft(run);
+}
+
+// Two hands: the server's pause after a result outlasts the host's
+// comparison and result panel, so each hand ends on its panel.
+TEST(Session, ClientHostPlaysTwoHandsEachWithItsPanel) {
+    SessionRun run = runSession({"--seed", "5", "--hands", "2", "--bound", "90"}, 100);
+    ASSERT_EQ(run.status, 0) << run.out;
+    expectInOrder(run.out, {"host: hand 1 starts", "host: comparison ended:", "host: result line 0: Tester (own)",
+                            "next tapped", "host: result panel closed", "host: hand 2 starts",
+                            "host: comparison ended:", "host: result line 0: Tester (own)", "next tapped",
+                            "host: result panel closed", "host: leaving the table", "host: session complete"});
     expectNothingLeft(run);
 }
 

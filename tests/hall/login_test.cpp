@@ -273,8 +273,11 @@ TEST_F(LoginTest, TheButtons) {
         plat->log.clear();
         ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(login(), c.handler)));
         std::vector<std::string> calls;
-        for (const std::string& l : plat->log)  // less the bridge's own questions inside init
-            if (l != "action 10 " && l != "action 11 " && l != "action 18 ") calls.push_back(l);
+        // The screen's own calls, not the questions the bridge asks inside init and gameHelp.
+        for (const std::string& l : plat->log)
+            for (const char* own : {"init ", "login ", "help ", "action 1 ", "action 3 ", "action 4 ", "action 16 ",
+                                    "action 17 "})
+                if (l.rfind(own, 0) == 0) calls.push_back(l);
         EXPECT_EQ(calls, c.calls);
     }
     // Without a help address the help button does nothing.

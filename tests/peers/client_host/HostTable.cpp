@@ -6,9 +6,17 @@
 #include "core/app/Game.h"
 #include "core/app/ResFolders.h"
 #include "core/manager/ITable.h"
+#include "Classes/GameLayer/CompairLayer.h"
 #include "Classes/GameLayer/DN_clock.h"
+#include "Classes/GameLayer/GameOverItemLayer.h"
+#include "Classes/GameLayer/GameOverLayer.h"
 #include "Classes/GameLayer/QLHoldPokerLayer.h"
 #include "Classes/GameLayer/QLPoker.h"
+#include "engine/Label.h"
+#include "engine/MenuItem.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Sprite.h"
+#include "engine/Testing.h"
 #include "tests/peers/demo/DemoRules.h"
 
 std::function<void(const std::string&)> HostTable::s_trail;
@@ -84,18 +92,78 @@ void HostTable::onSaveNotiCutPocker(Trandeck::Ans_SeatCutPoker patterns) {
     s_trail("rows submitted: " + rowsText(rows));
 }
 
-void HostTable::onUserCutOver(int seat, int) { s_trail("seat " + std::to_string(seat) + " finished arranging"); }
+namespace {
 
-void HostTable::showResult(const std::string& result) {
-    GameLayer::showResult(result);
-    setShowingResult(false);
-    Trandeck::Ans_Result r;
-    if (!r.ParseFromString(result)) {
-        s_trail("result does not parse");
+// The signed number a result node shows, read back from its pictures.
+std::string shownNumber(eng::Node* node) {
+    if (!node || node->getChildren().empty()) return "none";
+    std::string text;
+    for (eng::Node* n : node->getChildren().front()->getChildren()) {
+        auto* sprite = dynamic_cast<eng::Sprite*>(n);
+        std::string file = sprite ? sprite->getPictureFile() : "";
+        size_t us = file.rfind('_'), dot = file.rfind('.');
+        if (us == std::string::npos || dot == std::string::npos || dot < us) continue;
+        int d = std::atoi(file.substr(us + 1, dot - us - 1).c_str());
+        text += d == 10 ? "+" : d == 11 ? "-" : std::to_string(d);
+    }
+    return text;
+}
+
+}  // namespace
+
+void HostTable::onUserCutOver(int seat, int type) {
+    GameLayer::onUserCutOver(seat, type);
+    if (type < 0) s_trail("seat " + std::to_string(seat) + " finished arranging");
+}
+
+void HostTable::onCompairendCallBack(eng::Node* sender) {
+    int shots = 0;
+    const Trandeck::Ans_Result* r = m_pPockerLayer ? &m_pPockerLayer->getResult() : nullptr;
+    if (r)
+        for (const auto& s : r->shoot()) shots += s.shoot_size();
+    if (r)
+        s_trail("comparison ended: " + std::to_string(r->poker_size()) + " rows, " + std::to_string(shots) +
+                " shots, shoot-all seat " + std::to_string(r->shootallseatid().seatid()) + ", " +
+                std::to_string(r->speciainfo_size()) + " special hands");
+    GameLayer::onCompairendCallBack(sender);
+    if (!m_Overlayer || !m_Overlayer->isVisible()) {
+        s_trail("no result panel (watching)");
+        handEnded();
         return;
     }
-    for (const auto& i : r.resultinfo())
-        s_trail("result: seat " + std::to_string(i.seatid()) + " total " + std::to_string(i.totalwin()));
+    for (int i = 0; i < 4; ++i) {
+        GameOverItemLayer* line = m_GameOverLayer ? m_GameOverLayer->getItem(i) : nullptr;
+        if (!line || !line->isVisible()) continue;
+        std::string nick = line->m_pNickname ? line->m_pNickname->getString() : "?";
+        s_trail("result line " + std::to_string(i) + ": " + nick + (line->m_selfBg->isVisible() ? " (own)" : "") +
+                ", " + std::to_string(line->getCards().size()) + " cards, rows " + shownNumber(line->m_pNode0) +
+                ", extra " + shownNumber(line->m_pNode1) + ", total " + shownNumber(line->m_pNode2) +
+                (line->m_pSpePockerBg->isVisible() ? ", special hand" : ""));
+    }
+    // The player looks at the panel for a second, then taps next.
+    scheduleOnce(schedule_selector(HostTable::tapNext), 1.5f);
+}
+
+void HostTable::tapNext(float) {
+    std::string shown = m_GameOverLayer && m_GameOverLayer->m_pTime ? m_GameOverLayer->m_pTime->getString() : "?";
+    eng::MenuItem* next = eng::testing::findMenuItemByHandler(m_GameOverLayer, "onNextClick");
+    s_trail("result panel counts down at " + shown + " s; next tapped");
+    eng::testing::TapResult tapped = eng::testing::tapNode(next);
+    if (tapped) return;
+    s_trail("next not tapped: " + tapped.error());
+    onNextCallBack(this);
+}
+
+void HostTable::onNextCallBack(eng::Ref* sender) {
+    bool shown = m_Overlayer && m_Overlayer->isVisible();
+    GameLayer::onNextCallBack(sender);
+    if (shown) {
+        s_trail("result panel closed");
+        handEnded();
+    }
+}
+
+void HostTable::handEnded() {
     if (++s_handsDone >= s_hands) {
         CGameLogic* logic = g_game.getGameLogic();
         if (logic && logic->getTable()) logic->getTable()->reqLeaveTable();

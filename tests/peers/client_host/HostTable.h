@@ -28,10 +28,14 @@ public:
     void onSaveNotiCutPocker(Trandeck::Ans_SeatCutPoker patterns) override;
     void onUserCutOver(int seat, int type) override;
 
-protected:
-    void showResult(const std::string& result) override;
+    // The comparison's end and the result panel: trailed, next tapped.
+    void onCompairendCallBack(eng::Node* sender) override;
+    void onNextCallBack(eng::Ref* sender) override;
 
 private:
+    void tapNext(float dt);
+    void handEnded();
+
     static std::function<void(const std::string&)> s_trail;
     static int s_hands;
     static int s_handsDone;

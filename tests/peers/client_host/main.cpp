@@ -2,9 +2,10 @@
 // engine stepping frames headless at 60 Hz of engine time (as fast as the
 // machine goes). The init screen fetches the configuration and starts the
 // platform login itself; the host answers that login (the Java stand-in's
-// account), taps quick start on the login screen and presses for the player
-// in the table scene (HostTable). A trail line for each step on standard
-// output; the exit status says how it ended.
+// account), taps the hall on the login screen, a play type and a scene in the
+// hall (HostHall) and presses for the player in the table scene (HostTable);
+// back in the hall it looks at the options. A trail line for each step on
+// standard output; the exit status says how it ended.
 //   client_host --res DIR [--hands N] [--timeout S] [--user N]
 #include <stdlib.h>
 #include <unistd.h>
@@ -31,8 +32,11 @@
 #include "engine/Testing.h"
 #include "engine/TestingRes.h"
 #include "lobbylayer/common/BaseLayer.h"
+#include "lobbylayer/region/TableLayer.h"
 #include "platform/java/JavaPlatform.h"
 #include "platform/java/JvmHost.h"
+#include "tests/peers/client_host/HostHall.h"
+#include "tests/peers/client_host/HostSide.h"
 #include "tests/peers/client_host/HostTable.h"
 
 namespace {
@@ -150,9 +154,10 @@ int main(int argc, char** argv) {
     g_game.getGameSDK()->addListener(&events);
     trail("started on a JVM; engine frames at 60 Hz of engine time");
 
-    enum { kInit, kConfig, kLogin, kGreeting, kHall, kTable, kLeaving } step = kInit;
+    enum { kInit, kConfig, kLogin, kGreeting, kHall, kTable, kLeaving, kSide } step = kInit;
     std::string shown, ticker, toast;
     int greetingFrames = 0;
+    bool hallDone = false, backInHall = false;  // the hall's steps: see HostHall
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSec);
     while (std::chrono::steady_clock::now() < deadline) {
         eng::testing::frame(1.f / 60.f);
@@ -196,26 +201,41 @@ int main(int argc, char** argv) {
             if (ticker.empty() && !(ticker = tickerText()).empty()) trail("ticker: " + ticker);
             if (toast.empty() && !(toast = lastToast()).empty()) trail("toast: " + toast);
             if ((!ticker.empty() && !toast.empty()) || ++greetingFrames > 300) {
-                eng::MenuItem* quick = eng::testing::findMenuItemByHandler(eng::testing::shownScreen(), "OnQuickStart");
-                eng::testing::TapResult tapped = eng::testing::tapNode(quick);
-                trail(tapped ? "quick start tapped" : "quick start not tapped: " + tapped.error());
+                eng::MenuItem* hall = eng::testing::findMenuItemByHandler(eng::testing::shownScreen(), "OnEnterHall");
+                eng::testing::TapResult tapped = eng::testing::tapNode(hall);
+                trail(tapped ? "hall tapped" : "hall not tapped: " + tapped.error());
                 if (!tapped) return finish(5);
                 step = kHall;
             }
             break;
         case kHall:
             if (shown == "HostTable") step = kTable;
+            else if (!hallDone && shown == "TableLayer") {
+                int r = hosthall::arrive(eng::testing::shownScreenAs<TableLayer>(), trail);
+                if (r < 0) return finish(5);
+                hallDone = r == 1;
+            }
             break;
         case kTable:
             if (HostTable::handsDone() >= hands) step = kLeaving;
             break;
         case kLeaving:
             if (shown == "TableLayer") {
-                trail("left the table: back in the hall");
-                trail("session complete");
-                return finish(0);
+                if (!backInHall) trail("left the table: back in the hall");
+                backInHall = true;
+                int r = hosthall::back(eng::testing::shownScreenAs<TableLayer>(), trail);
+                if (r < 0) return finish(5);
+                if (r == 0) break;
+                step = kSide;
             }
             break;
+        case kSide: {
+            int r = hostside::visit(trail);
+            if (r < 0) return finish(5);
+            if (r == 0) break;
+            trail("session complete");
+            return finish(0);
+        }
         }
     }
     trail("the session did not end within " + std::to_string(timeoutSec) + " s");

@@ -18,6 +18,7 @@ namespace demo {
 namespace {
 
 const int kDemoTime = 1798761600;  // a fixed clock, so every session reads the same
+const int kNextFareSeconds = 3725;  // scene 12's next fare after the login's time
 
 template <typename Row>
 void fillRankRow(Row* row, const Player& p, int up) {
@@ -225,6 +226,22 @@ bool hallReply(int cmdId, int gameId, const Player& me, const std::vector<Player
         m->set_entercoinupper(-1);
         m->set_desc("Weekly cup");
         *body = cfg.SerializeAsString();
+        return true;
+    }
+    case 100003: {  // fares left today: scene 11 three, scene 12 none until an hour after the login
+        tutorial::Ans_SearchGameRemainFare fares;
+        fares.set_gameid(gameId);
+        tutorial::GameRemainFare* f = fares.add_list();
+        f->set_sceneid(11);
+        f->set_remain(3);
+        f->set_total(5);
+        f->set_nexttime(0);
+        f = fares.add_list();
+        f->set_sceneid(12);
+        f->set_remain(0);
+        f->set_total(5);
+        f->set_nexttime(kDemoTime + kNextFareSeconds);
+        *body = fares.SerializeAsString();
         return true;
     }
     default:

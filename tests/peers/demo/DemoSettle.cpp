@@ -110,4 +110,15 @@ Trandeck::Ans_Result settle(const std::vector<SeatHand>& seats) {
     return result;
 }
 
+int64_t showMillis(const Trandeck::Ans_Result& result) {
+    int64_t shots = 0;
+    for (const Trandeck::ShootResult& s : result.shoot()) shots += s.shoot_size();
+    int64_t specials = result.speciainfo_size();
+    int64_t ms = 1300 * result.poker_size() + 900;
+    ms += shots > 0 ? 1600 + 1000 * shots : 400;
+    ms += result.shootallseatid().seatid() >= 0 ? 3200 : 400;
+    ms += specials > 0 ? 4600 * specials + 2000 : 0;
+    return ms + 10000;
+}
+
 }  // namespace demo

@@ -9,6 +9,7 @@
 // compared seat (at least two) shoots all: once more again. A special hand is
 // not compared: every other seat pays its points, a special seat only to a
 // higher special. A seat's total is the sum of all of it; totals add up to 0.
+#include <cstdint>
 #include <vector>
 
 #include "Trandeck.pb.h"
@@ -29,5 +30,10 @@ int rowWinPoints(int rowIndex, const Cards& winnerRow);
 
 // The seats in seat order.
 Trandeck::Ans_Result settle(const std::vector<SeatHand>& seats);
+
+// How long a client plays the result, in ms of its own clock: the
+// comparison (1.3 s a row, the shots, the shoot-all check, 4.6 s a special
+// hand) and the result panel's 10 s countdown.
+int64_t showMillis(const Trandeck::Ans_Result& result);
 
 }  // namespace demo

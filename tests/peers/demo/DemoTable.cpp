@@ -16,6 +16,11 @@ const int64_t kRobotFirst = 3000;
 const int64_t kRobotStep = 1500;
 const int64_t kArrangeLimit = 30000;  // the client's clock shows 20 s
 const int64_t kNextHand = 28000;      // comparison, shots and the result panel
+// The client host's engine clock runs several times faster than the wall
+// clock; the pause gives it the whole comparison and panel at no more than
+// this pace, whatever the speed.
+const double kShowPace = 4.0;
+const int64_t kShowMargin = 2000;
 
 const char* const kRobotLines[] = {"Nice hand!", "Again?", "Well played", "Lucky you"};
 
@@ -328,7 +333,8 @@ void DemoTable::settleHand(int64_t now) {
         broadcast(202, line.SerializeAsString());
     }
     m_phase = kShowing;
-    m_due = now + scaled(kNextHand);
+    int64_t show = static_cast<int64_t>((showMillis(result) + kShowMargin) / std::min(m_options.speed, kShowPace));
+    m_due = now + std::max(scaled(kNextHand), show);
 }
 
 void DemoTable::tick(int64_t now) {
