@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Classes/GameLayer/GameLayer.h"
+#include "Classes/GameLayer/PokerGroupItem.h"
 #include "app_fixture.h"
 #include "core/app/ResFolders.h"
 #include "lobbylayer/common/AlertDialogLayer.h"
@@ -41,6 +42,7 @@ TEST_F(AppTest, EveryLayoutFileReadsWithItsScreensLoader) {
         {"AlertDialogLayer", [] { return AlertDialogLayer::read(g_strHallCcb + "AlertDialog.ccbi"); }, offerOnly},
         {"AlertDialogLayer", [] { return AlertDialogLayer::read(g_strHallCcb + "AlertYouHui.ccbi"); },
          {"m_btnCheck", "m_LabelTiShi", "onCheckClick"}},
+        {"PokerGroupItem", [] { return PokerGroupItem::readPanel(nullptr); }, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
