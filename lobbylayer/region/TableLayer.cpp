@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/app/Lobby.h"
+#include "core/app/ScreenTable.h"
 #include "core/app/ResFolders.h"
 #include "core/config/GameConfig.h"
 #include "core/config/GameInfoSave.h"
@@ -37,7 +38,7 @@ const eng::Rect kDragArea(0, 200, 960, 300);
 
 ScenePreload TableLayer::getPreLoad() {
     ScenePreload preload;
-    preload.pictures.push_back("Hall/table/table.png");
+    preload.pictures = ScreenTable::picturesOf(2);
     preload.creator = &TableLayer::preLoad;
     return preload;
 }
