@@ -9,6 +9,9 @@
 #include "app_fixture.h"
 #include "core/app/ResFolders.h"
 #include "lobbylayer/common/AlertDialogLayer.h"
+#include "lobbylayer/common/KeepLoginLayer.h"
+#include "lobbylayer/common/NewSevenDaysLayer.h"
+#include "lobbylayer/common/NewerGiveLayer.h"
 #include "lobbylayer/login/InitLayer.h"
 #include "lobbylayer/login/LoginLayer.h"
 #include "lobbylayer/region/TableLayer.h"
@@ -52,6 +55,10 @@ TEST_F(AppTest, EveryLayoutFileReadsWithItsScreensLoader) {
          },
          {}},
         {"PokerGroupItem", [] { return PokerGroupItem::readPanel(nullptr); }, {}},
+        // The package's "ContinueLogin.ccbi" is the ladder's variant.
+        {"KeepLoginLayer", [] { return KeepLoginLayer::read(); }, {}},
+        {"NewerGiveLayer", [] { return NewerGiveLayer::read(); }, {}},
+        {"NewSevenDaysLayer", [] { return NewSevenDaysLayer::read(); }, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
