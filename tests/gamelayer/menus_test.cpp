@@ -160,6 +160,12 @@ protected:
             if (dynamic_cast<LoadingLayer*>(c)) return true;
         return false;
     }
+    // The handler the layout binds under a name, run without a tap.
+    void press(const char* name) {
+        eng::SEL_MenuHandler h = table->onResolveMenuSelector(table, name);
+        ASSERT_NE(h, nullptr) << name;
+        (table->*h)(nullptr);
+    }
     // The own departure as the logic hands it over.
     void departed() {
         table->onReadySave(MoveAction{GameLayer::kMoveBackToHall, ""});
@@ -225,10 +231,7 @@ TEST_F(MenusTest, ConfirmedLeaveGoesBackWhenTheDepartureComes) {
     tapOption("gameBackClick");
     ASSERT_EQ(count(104), 1);
     // The dialog covers the panel: the second press comes by the handler.
-    struct Handlers : GameLayer {
-        static eng::SEL_MenuHandler leave() { return menu_selector(Handlers::OnExitTable); }
-    };
-    (table->*Handlers::leave())(nullptr);
+    press("gameBackClick");
     EXPECT_EQ(count(104), 1) << "the second press replaces the first dialog";
     ASSERT_TRUE(et::tapNode(shownItem(table->getDialog(), "onOKClick")));
     EXPECT_EQ(fake.calls, std::vector<std::string>{"leave"});
@@ -352,11 +355,8 @@ TEST_F(MenusTest, OptionsAndBag) {
 
 TEST_F(MenusTest, BackKeyClosesTheTopmostThingFirst) {
     table->SetGameState(2);
-    struct Handlers : GameLayer {
-        static eng::SEL_MenuHandler options() { return menu_selector(Handlers::onGameSetClick); }
-    };
     table->onKeyBack();  // nothing open: the leave dialog
-    (table->*Handlers::options())(nullptr);
+    press("voiceCtlClick");
     ASSERT_EQ(count(102), 1);
     ASSERT_EQ(count(104), 1);
     table->onKeyBack();
