@@ -101,6 +101,24 @@ PICTURES += [
     ("Hall/shop/images/%s.png" % g, 96, 96, (200, 180, 60 + 30 * k, 255))
     for k, g in enumerate(("good_coin1", "good_coin2", "good_coin3", "good_card"))]
 
+# Free coins, the information centre, the nickname dialog and head chooser.
+PICTURES += [
+    ("Hall/freecoin/images/free_coin_top.png", 960, 110, (70, 60, 20, 255)),
+    ("Hall/freecoin/images/free_coin_item_bg.png", 913, 106, (110, 90, 40, 255)),
+    ("Hall/table/images/info_level_bg.png", 300, 24, (40, 40, 40, 255)),
+    ("Hall/table/images/info_level_left.png", 10, 24, (60, 190, 90, 255)),
+    ("Hall/table/images/info_level_mid.png", 20, 24, (60, 190, 90, 255)),
+    ("Hall/common/calls_info.png", 60, 40, (250, 250, 250, 255)),
+    ("Hall/common/head/change_head_bg.png", 96, 96, (250, 220, 60, 255)),
+    ("Hall/selfinfo/progress_top.png", 300, 8, (250, 230, 120, 255)),
+    ("Hall/selfinfo/coin_bg.png", 60, 44, (30, 30, 40, 220)),
+    ("Hall/selfinfo/change_head_panel.png", 760, 400, (40, 50, 70, 240)),
+    ("Hall/selfinfo/arrow_left.png", 40, 60, (230, 230, 230, 255)),
+    ("Hall/selfinfo/arrow_right.png", 40, 60, (230, 230, 230, 255)),
+    ("Hall/selfinfo/arrow_off.png", 40, 60, (110, 110, 110, 255)),
+] + [("Hall/freecoin/images/%s.png" % n, 90, 90, (200, 160 - 30 * k, 60 + 40 * k, 255))
+     for k, n in enumerate(("free_coin_cell_djjl", "free_coin_pcbh", "free_coin_zxlb", "free_coin_qtxs"))]
+
 # The comparison and the result panel: row-type captions 1-8, the special
 # mark, bullet hole, ball, banners, the special-hand banners 7-17 and the
 # point digits (10 plus, 11 minus).
