@@ -208,6 +208,12 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "host: rankings: a claim for another's star: Only", "host: scene: ShopLayer",
         "host: shop (ShopLayer): 10,000 coins, 6", "host: shop (ShopLayer): 60,000 coins, 12.5, badge x7",
         "host: shop: bought one 10,000 coins; the Java side got pay(", "host: back in the hall from the side screens",
+        // The information centre and free coins.
+        "host: information centre (SelfInfoLayer): nickname Tester, ID:10001, coins",
+        "host: information centre after the change (205): nickname Tester2",
+        "host: information centre after the change (205): head head_5.png", "host: scene: FreeCoinLayer",
+        "host: free coins (FreeCoinLayer) row 3: Daily login", "host: free coins, relief page 1: grants left",
+        "host: back in the hall from the information centre and free coins",
         "host: session complete", "session: session complete"};
     expectInOrder(run.out, milestones);
     std::ifstream in(logFile);

@@ -37,6 +37,7 @@
 #include "platform/java/JvmHost.h"
 #include "tests/peers/client_host/HostHall.h"
 #include "tests/peers/client_host/HostSide.h"
+#include "tests/peers/client_host/HostProfile.h"
 #include "tests/peers/client_host/HostTable.h"
 
 namespace {
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
     g_game.getGameSDK()->addListener(&events);
     trail("started on a JVM; engine frames at 60 Hz of engine time");
 
-    enum { kInit, kConfig, kLogin, kGreeting, kHall, kTable, kLeaving, kSide } step = kInit;
+    enum { kInit, kConfig, kLogin, kGreeting, kHall, kTable, kLeaving, kSide, kProfile } step = kInit;
     std::string shown, ticker, toast;
     int greetingFrames = 0;
     bool hallDone = false, backInHall = false;  // the hall's steps: see HostHall
@@ -231,6 +232,13 @@ int main(int argc, char** argv) {
             break;
         case kSide: {
             int r = hostside::visit(trail);
+            if (r < 0) return finish(5);
+            if (r == 0) break;
+            step = kProfile;
+            break;
+        }
+        case kProfile: {
+            int r = hostprofile::visit(trail);
             if (r < 0) return finish(5);
             if (r == 0) break;
             trail("session complete");
