@@ -225,15 +225,30 @@ eng::SEL_MenuHandler GameLayer::onResolveMenuSelector(eng::Ref* target, const ch
     BIND_MENU_HANDLER(this, "onBagClick", GameLayer::onMyBack);
     BIND_MENU_HANDLER(this, "onMoreCoinClick", GameLayer::onMoreCoins);
     BIND_MENU_HANDLER(this, "onClickCutPocker", GameLayer::onClickCutPocker);
-    static const char* const kHints[] = {"onSingleClick",  "onDuiziClick",       "onShunziClick",
-                                         "onTonghuaClick", "onTonghuashunClick", "onSanzhangClick"};
-    static const char* const kRows[] = {"onClean0", "onClean1", "onClean2", "onCut0", "onCut1", "onCut2"};
-    static const char* const kTips[] = {"onTips",  "onTips1", "onTips2", "onTips3", "onTips4",  "onTips5",
-                                        "onTips6", "onTips7", "onTips8", "onTips9", "onTips10", "onTips11"};
-    for (const char* name : kHints) BIND_MENU_HANDLER(this, name, GameLayer::onHintClick);
-    for (int i = 0; i < 3; ++i) BIND_MENU_HANDLER(this, kRows[i], GameLayer::onCleanClick);
-    for (int i = 3; i < 6; ++i) BIND_MENU_HANDLER(this, kRows[i], GameLayer::onCutClick);
-    for (const char* name : kTips) BIND_MENU_HANDLER(this, name, GameLayer::onTipsClick);
+    BIND_MENU_HANDLER(this, "onSingleClick", GameLayer::onSingleClick);
+    BIND_MENU_HANDLER(this, "onDuiziClick", GameLayer::onDuiziClick);
+    BIND_MENU_HANDLER(this, "onShunziClick", GameLayer::onShunziClick);
+    BIND_MENU_HANDLER(this, "onTonghuaClick", GameLayer::onTonghuaClick);
+    BIND_MENU_HANDLER(this, "onTonghuashunClick", GameLayer::onTonghuashunClick);
+    BIND_MENU_HANDLER(this, "onSanzhangClick", GameLayer::onSanzhangClick);
+    BIND_MENU_HANDLER(this, "onClean0", GameLayer::onClean0);
+    BIND_MENU_HANDLER(this, "onClean1", GameLayer::onClean1);
+    BIND_MENU_HANDLER(this, "onClean2", GameLayer::onClean2);
+    BIND_MENU_HANDLER(this, "onCut0", GameLayer::onCut0);
+    BIND_MENU_HANDLER(this, "onCut1", GameLayer::onCut1);
+    BIND_MENU_HANDLER(this, "onCut2", GameLayer::onCut2);
+    BIND_MENU_HANDLER(this, "onTips", GameLayer::onTips);
+    BIND_MENU_HANDLER(this, "onTips1", GameLayer::onTips1);
+    BIND_MENU_HANDLER(this, "onTips2", GameLayer::onTips2);
+    BIND_MENU_HANDLER(this, "onTips3", GameLayer::onTips3);
+    BIND_MENU_HANDLER(this, "onTips4", GameLayer::onTips4);
+    BIND_MENU_HANDLER(this, "onTips5", GameLayer::onTips5);
+    BIND_MENU_HANDLER(this, "onTips6", GameLayer::onTips6);
+    BIND_MENU_HANDLER(this, "onTips7", GameLayer::onTips7);
+    BIND_MENU_HANDLER(this, "onTips8", GameLayer::onTips8);
+    BIND_MENU_HANDLER(this, "onTips9", GameLayer::onTips9);
+    BIND_MENU_HANDLER(this, "onTips10", GameLayer::onTips10);
+    BIND_MENU_HANDLER(this, "onTips11", GameLayer::onTips11);
     return nullptr;
 }
 
@@ -250,8 +265,7 @@ void GameLayer::initData() {
         m_tipsText->setVisible(true);
     }
     if (TipsLayer) TipsLayer->setVisible(false);
-    for (int i = 0; i < 3; ++i)
-        if (m_pPockerSelect[i]) m_pPockerSelect[i]->setVisible(false);
+    onSetSelectPocker(-1);
     if (m_paiShun) m_paiShun->setString("");
     if (m_pgameInfoLayer) m_pgameInfoLayer->setZOrder(500);
     if (TipsLayer) TipsLayer->setZOrder(621);
@@ -266,9 +280,12 @@ void GameLayer::initData() {
         if (m_tipsselect) m_tipsselect->setZOrder(500);
         if (m_tipsnormal) m_tipsnormal->setZOrder(500);
     }
+    for (int slot = 0; slot < 8; ++slot)
+        if (!m_slotMap.count(slot)) m_slotMap[slot] = m_pPocker[slot];
     if (m_pPockerLayer) m_pPockerLayer->setCallBack(this, eng::SEL_CallFuncN(&GameLayer::onCompairendCallBack));
     if (m_GameOverLayer)
         m_GameOverLayer->setCallBack(this, menu_selector(GameLayer::onNextCallBack), menu_selector(GameLayer::OnExitTable));
+    cleanAllPocker();
     m_latestCoin = 0;
     unschedule(schedule_selector(GameLayer::updataUserInfo));
     CGameLogic* logic = g_game.getGameLogic();
@@ -319,10 +336,8 @@ void GameLayer::CleanAllInfo() {
     if (m_clock) m_clock->setVisible(false);
     if (m_pCutPockerLayer) showCutLayer(false);
     m_holdPoker->setHoldPoker(nullptr, 0);
-    if (m_pCutPockerLayer)
-        for (int tag = 345; tag <= 349; ++tag) m_pCutPockerLayer->removeChildByTag(tag);
-    for (int i = 0; i < 3; ++i)
-        if (m_pPockerSelect[i]) m_pPockerSelect[i]->setVisible(false);
+    removeGroups();
+    onSetSelectPocker(-1);
     m_dealAnim->cleanup();
     m_dealAnim->Reset();
     m_dealAnim->setVisible(false);
@@ -426,12 +441,6 @@ void GameLayer::OnExitTable(eng::Ref*) { unhandled("OnExitTable"); }
 void GameLayer::onGameSetClick(eng::Ref*) { unhandled("onGameSetClick"); }
 void GameLayer::onMyBack(eng::Ref*) { unhandled("onMyBack"); }
 void GameLayer::onMoreCoins(eng::Ref*) { unhandled("onMoreCoins"); }
-void GameLayer::onClickCutPocker(eng::Ref*) { unhandled("onClickCutPocker"); }
-void GameLayer::onHintClick(eng::Ref*) { unhandled("hint"); }
-void GameLayer::onCleanClick(eng::Ref*) { unhandled("clean row"); }
-void GameLayer::onCutClick(eng::Ref*) { unhandled("place row"); }
-void GameLayer::onTipsClick(eng::Ref*) { unhandled("special-hand help"); }
-void GameLayer::OnClickOutPoker(eng::Node*) { m_holdPoker->m_nDropRow = 0; }
 void GameLayer::updataUserInfo(float) { unhandled("updataUserInfo"); }
 void GameLayer::TastReq(float) { unhandled("TastReq"); }
 void GameLayer::TastFinish(float) { unhandled("TastFinish"); }

@@ -5,6 +5,7 @@
 // own per-frame step. Its own hand, the other seats' fans, the deal and the
 // clock are its children for its whole life. Main thread only.
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ class CGameLogic;
 class CompairLayer;
 class DN_ScoreChange;
 class GameOverLayer;
+class PockerItem;
 class DN_clock;
 class QDealPokerAnim;
 class QLHoldPokerLayer;
@@ -87,7 +89,6 @@ public:
     void onReadySave(MoveAction action) override;
 
     // The result road: a queued result to the comparison and the panel.
-    void onUserCutOver(int seat, int type) override;
     void gameOver(const Trandeck::Ans_Result& result);
     virtual void onCompairendCallBack(eng::Node* sender);
     virtual void onNextCallBack(eng::Ref* sender);
@@ -130,6 +131,50 @@ public:
 
     static constexpr int kMoveResult = 1;
     static constexpr int kMoveBackToHall = 2;
+
+    // ---- Row arranging (GameLayerCut.cpp), hints and suggestions (GameLayerTips.cpp) ----
+    // Rows 0, 1, 2 (the player's rows 1 to 3) hold 2, 3 and 3 cards.
+    static constexpr int kRowCapacity[3] = {2, 3, 3};
+    static constexpr int kRowFirstSlot[3] = {0, 2, 5};
+    // The suggestion panels are children of the arranging panel tagged 345 to 349.
+    static constexpr int kFirstGroupTag = 345;
+    static constexpr int kGroupCount = 5;
+
+    // Rebuilds the placed cards from the rows; row buttons and left cards follow.
+    void onShowPockerItem();
+    void CleanPockerItem(int first, int count);
+    void onLeftCards();
+    void setFirst(bool open);
+    void setSecond(bool open);
+    void setThird(bool open);
+    void cleanAllPocker();
+    // Highlights row 0, 1 or 2; any other value none.
+    void onSetSelectPocker(int row);
+    // The click callback of a placed card: it goes back to the hand.
+    void onPockerClick(eng::Node* sender);
+    // A seat has finished arranging: marked on the comparison layer, its
+    // backs go; the own special hand empties the panel.
+    void onUserCutOver(int seat, int type) override;
+    void onSaveNotiCutPocker(Trandeck::Ans_SeatCutPoker snapshot) override;
+    // The pick callback of a suggestion panel.
+    void onPokerGroupSelect(eng::Node* sender);
+    void onPockerTips();
+    void resetTips();
+    void showTips(int n);
+    void setTipsBgPot(int n);
+    void setTipsBgText(int n);
+
+    const std::vector<int>& getLeftCards() const { return m_leftCards; }
+    const std::vector<int>& getRow(int row) const { return m_rows[row]; }
+    PockerItem* getPlacedItem(int slot) const;
+    eng::Sprite* getSlotSprite(int slot) const;
+    // The hint patterns of button k (0 single, 1 pair, 2 straight, 3 flush,
+    // 4 straight flush, 5 three of a kind) and the index its next press takes.
+    const std::vector<std::vector<int>>& getTipPatterns(int k) const { return m_tipPatterns[k]; }
+    int getTipCounter(int k) const { return m_tipCounters[k]; }
+    const Trandeck::Ans_SeatCutPoker& getSavedPatterns() const { return m_savedPatterns; }
+    eng::Label* getTipsText() const { return m_tipsText; }
+    const eng::Point& getTipsBgHome() const { return m_tipsBgHome; }
 
     // Layout members (each checked before use).
     eng::RefPtr<DN_clock> m_clock;
@@ -205,10 +250,32 @@ protected:
     void onMyBack(eng::Ref* sender);
     void onMoreCoins(eng::Ref* sender);
     void onClickCutPocker(eng::Ref* sender);
-    void onHintClick(eng::Ref* sender);
-    void onCleanClick(eng::Ref* sender);
-    void onCutClick(eng::Ref* sender);
-    void onTipsClick(eng::Ref* sender);
+
+    // Row arranging and hints: the layout's handlers.
+    void onCut0(eng::Ref* sender);
+    void onCut1(eng::Ref* sender);
+    void onCut2(eng::Ref* sender);
+    void onClean0(eng::Ref* sender);
+    void onClean1(eng::Ref* sender);
+    void onClean2(eng::Ref* sender);
+    void onSingleClick(eng::Ref* sender);
+    void onDuiziClick(eng::Ref* sender);
+    void onShunziClick(eng::Ref* sender);
+    void onTonghuaClick(eng::Ref* sender);
+    void onTonghuashunClick(eng::Ref* sender);
+    void onSanzhangClick(eng::Ref* sender);
+    void onTips(eng::Ref* sender);
+    void onTips1(eng::Ref* sender);
+    void onTips2(eng::Ref* sender);
+    void onTips3(eng::Ref* sender);
+    void onTips4(eng::Ref* sender);
+    void onTips5(eng::Ref* sender);
+    void onTips6(eng::Ref* sender);
+    void onTips7(eng::Ref* sender);
+    void onTips8(eng::Ref* sender);
+    void onTips9(eng::Ref* sender);
+    void onTips10(eng::Ref* sender);
+    void onTips11(eng::Ref* sender);
 
     // Deferred screen work of the events.
     void updataUserInfo(float dt);
@@ -253,4 +320,19 @@ private:
     FinishMyTask m_taskFinish;
     TimeGiftBQuery m_giftQuery;
     TimeGiftGiving m_giftGiving;
+
+    // ---- Row arranging, hints and suggestions ----
+    void cutRow(int row);
+    void cleanRow(int row);
+    void setRowOpen(int row, bool open);
+    void refreshHand();
+    void emptyArrangement();
+    void removeGroups();
+    void onHintPress(int k);
+    std::vector<int> m_rows[3];
+    std::map<int, eng::Sprite*> m_slotMap;    // bound members
+    std::map<int, PockerItem*> m_placed;      // children of m_pCutPockerLayer
+    std::vector<std::vector<int>> m_tipPatterns[6];
+    int m_tipCounters[6] = {0, 0, 0, 0, 0, 0};
+    Trandeck::Ans_SeatCutPoker m_savedPatterns;
 };

@@ -51,8 +51,10 @@ void GameLayer::handStart(bool takeFee) {
         m_pBtnokText->setVisible(false);
     }
     showWaitNextTurn(false);
-    if (m_pCutPockerLayer)
-        for (int tag = 345; tag <= 349; ++tag) m_pCutPockerLayer->removeChildByTag(tag);
+    removeGroups();
+    // This hand's suggestions and special hands are still to come: the
+    // last hand's must not be read at the deal's end.
+    m_savedPatterns.Clear();
     m_showingResult = false;
     m_gameState = 2;
     if (m_pPockerLayer) m_pPockerLayer->resetData();
@@ -88,6 +90,9 @@ void GameLayer::PlaySendPokerAnim(std::vector<PlayerPoker> dealt) {
     handStart(false);
     m_hand.clear();
     m_leftCards.clear();
+    setFirst(true);
+    setSecond(true);
+    setThird(true);
     // Whether the own player watches is settled once for the hand: sitting
     // down during the deal gives no hand, panel or clock until the next one.
     m_handLooker = isLooker();
@@ -111,6 +116,7 @@ void GameLayer::PlaySendPokerAnim(std::vector<PlayerPoker> dealt) {
     clearOtherBacks();
     m_dealAnim->setEndBack(this, eng::SEL_CallFuncN(&GameLayer::SendPokerAminEnd));
     m_dealAnim->SendPocker(m_dealt);
+    onPockerTips();
 }
 
 void GameLayer::SendPokerAminEnd(eng::Node*) {
@@ -151,13 +157,30 @@ void GameLayer::showCutLayer(bool show) {
                 m_clock->runAction(eng::MoveTo::create(0.5f, eng::Point(win.width * 0.83f, win.height * 0.2f)));
             }
         } else {
-            for (int tag = 345; tag <= 349; ++tag) m_pCutPockerLayer->removeChildByTag(tag);
+            removeGroups();
             if (m_clock) m_clock->runAction(eng::MoveTo::create(0.5f, eng::Point(win.width * 0.5f, win.height * 0.5f)));
         }
         m_otherHoldPoker->setVisible(show);
         m_pCutPockerLayer->setZOrder(499);
         m_pCutPockerBg->setVisible(show);
         m_pCutPockerLayer->setVisible(show);
+    }
+    // Special hands are not arranged: their seats are done at once.
+    CGameLogic* logic = g_game.getGameLogic();
+    for (int i = 0; show && logic && i < m_savedPatterns.pattren_size(); ++i) {
+        const Trandeck::SeatPokerPattern& pattern = m_savedPatterns.pattren(i);
+        if (pattern.type() <= 0) continue;
+        m_dealAnim->setVisible(false);
+        if (pattern.seatid() != logic->getMySeatid() || m_handLooker) {
+            int view = logic->SwitchViewSeatId(pattern.seatid());
+            if (view >= 0) m_otherHoldPoker->updateOtherHoldPoker(0, view);
+        } else {
+            emptyArrangement();
+            if (m_pCutPockerBg) m_pCutPockerBg->setVisible(false);
+            if (m_pCutPockerLayer) m_pCutPockerLayer->setVisible(false);
+            m_holdPoker->setHoldPoker(nullptr, 0);
+        }
+        onUserCutOver(pattern.seatid(), pattern.type());
     }
     m_otherHoldPoker->setVisible(true);
     BaseGamePlat* plat = g_lobby.getGamePlat();

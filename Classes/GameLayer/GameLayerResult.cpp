@@ -129,7 +129,3 @@ void GameLayer::onNextCallBack(eng::Ref*) {
     m_Overlayer->setVisible(false);
 }
 
-void GameLayer::onUserCutOver(int seat, int type) {
-    CGameLogic* logic = g_game.getGameLogic();
-    if (m_pPockerLayer && logic) m_pPockerLayer->setCutPocker(logic->SwitchViewSeatId(seat), type);
-}

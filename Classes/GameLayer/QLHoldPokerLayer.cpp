@@ -10,7 +10,9 @@
 
 namespace {
 
-// Drop-row bounds: 0.71, 0.6 and 0.39 of the 576-high design space.
+// Drop-row bounds: 0.71, 0.6 and 0.39 of the 576-high design space. They
+// are measured in the scene's space, where the rows' slots lie, not in the
+// layer's own (the scene lifts the hand by 40).
 constexpr float kRow1Bottom = 408.96f;
 constexpr float kRow2Bottom = 345.6f;
 constexpr float kRow3Bottom = 224.64f;
@@ -189,6 +191,11 @@ int QLHoldPokerLayer::dropCode(float y) {
     return -1;
 }
 
+float QLHoldPokerLayer::sceneY(eng::Touch* touch) const {
+    eng::Node* parent = getParent();
+    return parent ? parent->convertToNodeSpace(touch->getLocation()).y : touch->getLocation().y;
+}
+
 void QLHoldPokerLayer::callDrop() {
     if (m_target && m_dropSel) (m_target->*m_dropSel)(this);
 }
@@ -230,7 +237,7 @@ void QLHoldPokerLayer::ccTouchMoved(eng::Touch* touch, eng::Event*) {
         for (int i = 0; i < m; ++i) {
             if (QLPoker* card = GetPokerByValue(selected[i]))
                 card->setPosition(p.x - (m_cardW + m_step * (m - 1)) * 0.5f + m_step * i, p.y - h * 0.5f);
-            int row = dropCode(p.y);
+            int row = dropCode(sceneY(touch));
             m_nDropRow = row > 0 ? row + 3 : -1;
             callDrop();
         }
@@ -257,7 +264,7 @@ void QLHoldPokerLayer::ccTouchEnded(eng::Touch* touch, eng::Event*) {
     removeAllCovers();
     m_nDropRow = -1;
     if (m_slots[m_beganIndex]->getSelectMark() && !m_sweepMode && p.y > m_cardH + 10) {
-        m_nDropRow = dropCode(p.y);
+        m_nDropRow = dropCode(sceneY(touch));
         callDrop();
         for (int i = 0; i < kSlots; ++i) {
             QLPoker* card = m_slots[i];

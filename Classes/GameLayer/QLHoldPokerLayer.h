@@ -62,6 +62,7 @@ private:
     void removeAllCovers();
     QLPoker* GetPokerByValue(uint8_t value) const;
     static int dropCode(float y);
+    float sceneY(eng::Touch* touch) const;
     void callDrop();
 
     QLPoker* m_slots[kSlots] = {};

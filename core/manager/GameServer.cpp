@@ -25,8 +25,11 @@ GameServer::~GameServer() {
     Lock lock(m_queueLock);
     for (GSMessage& m : m_queue) delete m.message;
     m_queue.clear();
-    for (GSMessage& m : m_spares) delete m.message;
+    for (auto& list : m_spares)
+        for (MessageLite* m : list) delete m;
     m_spares.clear();
+    delete m_used.message;
+    m_used = GSMessage();
 }
 
 int GameServer::reLocation(const std::string& host, int port, bool heartbeat, IGameServerEvent* sink) {
@@ -101,14 +104,24 @@ void GameServer::onGameserverMsg(MsgHead head, MessageLite* prototype) {
         onHeartBeat();
         return;
     }
-    MessageLite* fresh = takeSpare(head.cmdId);
+    // Usually one lock: a kept message of the command takes the parsed
+    // prototype's place, and the prototype itself is queued.
+    MessageLite* fresh = nullptr;
+    {
+        Lock lock(m_queueLock);
+        fresh = takeSpareLocked(head.cmdId);
+        if (fresh && m_client && m_client->exchangePrototype(head.cmdId, prototype, fresh)) {
+            m_queue.push_back(GSMessage{head, prototype});
+            return;
+        }
+    }
+    const bool tried = fresh != nullptr;
     if (!fresh) fresh = getMessageLite(head.cmdId);
     if (!fresh) {
         eng::log("do not regist message:%d", head.cmdId);
         return;
     }
-    // The parsed prototype itself is queued; the fresh message takes its place.
-    if (m_client && m_client->exchangePrototype(head.cmdId, prototype, fresh)) {
+    if (!tried && m_client && m_client->exchangePrototype(head.cmdId, prototype, fresh)) {
         queueMessage(head, prototype);
         return;
     }
@@ -162,36 +175,65 @@ void GameServer::sendBufferMessage() {
 
 void GameServer::onServerUpdate() {
     GSMessage entry;
+    bool have = false;
+    MessageLite* extra = nullptr;
     {
+        // The reply dispatched last is kept for reuse under the same lock.
         Lock lock(m_queueLock);
-        if (m_queue.empty()) return;
-        entry = m_queue.front();
-        m_queue.pop_front();
+        if (m_used.message) {
+            if (!keepSpareLocked(m_used)) extra = m_used.message;
+            m_used = GSMessage();
+        }
+        if (!m_queue.empty()) {
+            entry = m_queue.front();
+            m_queue.pop_front();
+            have = true;
+        }
     }
+    delete extra;
+    if (!have) return;
     parseMessage(entry.head, entry.message);
     recycle(entry);
 }
 
 void GameServer::recycle(const GSMessage& entry) {
-    if (entry.message && entry.head.kind != MSG_KIND_ERROR) {
-        Lock lock(m_queueLock);
-        if (m_spares.size() < MAX_SPARES) {
-            m_spares.push_back(entry);
-            return;
-        }
+    if (!entry.message || entry.head.kind == MSG_KIND_ERROR) {
+        delete entry.message;
+        return;
     }
-    delete entry.message;
+    if (!m_used.message) {
+        m_used = entry;
+        return;
+    }
+    // A dispatch that drained further replies itself: keep this one now.
+    bool kept;
+    {
+        Lock lock(m_queueLock);
+        kept = keepSpareLocked(entry);
+    }
+    if (!kept) delete entry.message;
 }
 
-MessageLite* GameServer::takeSpare(int cmdId) {
-    Lock lock(m_queueLock);
-    for (size_t i = m_spares.size(); i-- > 0;) {
-        if (m_spares[i].head.cmdId != cmdId) continue;
-        MessageLite* m = m_spares[i].message;
-        m_spares.erase(m_spares.begin() + static_cast<long>(i));
-        return m;
-    }
-    return nullptr;
+bool GameServer::keepSpareLocked(const GSMessage& entry) {
+    const int cmd = entry.head.cmdId;
+    if (cmd < 0 || cmd >= SPARE_SLOTS) return false;
+    if (m_spares.empty()) m_spares.resize(SPARE_SLOTS);
+    std::vector<MessageLite*>& list = m_spares[static_cast<size_t>(cmd)];
+    // Small replies come in bursts: enough are kept to parse a burst without
+    // allocating; of large ones only a few.
+    const size_t keep = entry.head.length <= SMALL_SPARE_BYTES ? MAX_SMALL_SPARES : MAX_SPARES;
+    if (list.size() >= keep) return false;
+    list.push_back(entry.message);
+    return true;
+}
+
+MessageLite* GameServer::takeSpareLocked(int cmdId) {
+    if (cmdId < 0 || static_cast<size_t>(cmdId) >= m_spares.size()) return nullptr;
+    std::vector<MessageLite*>& list = m_spares[static_cast<size_t>(cmdId)];
+    if (list.empty()) return nullptr;
+    MessageLite* m = list.back();
+    list.pop_back();
+    return m;
 }
 
 void GameServer::parseMessage(const MsgHead& head, MessageLite* message) {

@@ -153,7 +153,7 @@ public:
     // ---- the connection's stored state (main thread)
     const UserInfo& getUserInfo() const { return m_state.profile; }
     const TableList& getTableList() const { return m_state.tableList; }
-    const std::vector<tutorial::Ans_TablePlayerInfo>& getPlayers() const { return m_state.players; }
+    const std::vector<tutorial::Ans_TablePlayerInfo>& getPlayers() const { return m_state.players.items(); }
     const tutorial::Ans_TablePlayerInfo* getPlayer(int userId) const { return m_state.getPlayer(userId); }
     void delPlayers(int userId) { m_state.delPlayers(userId); }
     void addPlayers(const tutorial::Ans_TablePlayerInfo& info) { m_state.addPlayers(info); }
@@ -172,12 +172,16 @@ protected:
     virtual void parseMessage(const MsgHead& head, google::protobuf::MessageLite* message);
 
 private:
-    enum { MAX_SPARES = 16 };
+    // Kept per command id (replies of up to SMALL_SPARE_BYTES on the wire:
+    // MAX_SMALL_SPARES), and the command ids that keep any.
+    enum { MAX_SPARES = 16, MAX_SMALL_SPARES = 512, SMALL_SPARE_BYTES = 2048, SPARE_SLOTS = 1024 };
     void queueMessage(const MsgHead& head, google::protobuf::MessageLite* message);
     // A dispatched reply kept for the next parse of its command (its fields'
-    // memory is reused), or deleted when enough are kept.
+    // memory is reused), or deleted when enough are kept. main thread
     void recycle(const GSMessage& entry);
-    google::protobuf::MessageLite* takeSpare(int cmdId);
+    // Under m_queueLock. False when the command keeps enough already.
+    bool keepSpareLocked(const GSMessage& entry);
+    google::protobuf::MessageLite* takeSpareLocked(int cmdId);
 
     const int m_serverId;
     const int m_gameId;
@@ -191,6 +195,7 @@ private:
     ITableEvent* m_tableSink = nullptr;
     mutable MyMutex m_queueLock;  // the queue and the spares
     std::deque<GSMessage> m_queue;
-    std::vector<GSMessage> m_spares;
+    std::vector<std::vector<google::protobuf::MessageLite*>> m_spares;  // by command id
+    GSMessage m_used;  // main thread: the reply dispatched last, kept at the next update
     GameServerState m_state;  // main thread: profile, table list, players
 };

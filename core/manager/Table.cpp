@@ -23,32 +23,22 @@ void Table::clearTable() {
 }
 
 bool Table::findPlayer(int userId, PlayerInfo& out, bool& seated) {
-    for (const PlayerInfo& p : m_players) {
-        if (p.userId == userId) {
-            out = p;
-            seated = true;
-            return true;
-        }
+    if (const PlayerInfo* p = m_players.findFirst(userId)) {
+        out = *p;
+        seated = true;
+        return true;
     }
-    for (const PlayerInfo& p : m_lookers) {
-        if (p.userId == userId) {
-            out = p;
-            seated = false;
-            return true;
-        }
+    if (const PlayerInfo* p = m_lookers.findFirst(userId)) {
+        out = *p;
+        seated = false;
+        return true;
     }
     return false;
 }
 
-static void eraseFirst(std::vector<PlayerInfo>& list, int userId) {
-    auto it = std::find_if(list.begin(), list.end(),
-                           [userId](const PlayerInfo& p) { return p.userId == userId; });
-    if (it != list.end()) list.erase(it);
-}
-
 void Table::delPlayer(int userId) {
-    eraseFirst(m_lookers, userId);
-    eraseFirst(m_players, userId);
+    m_lookers.eraseFirst(userId);
+    m_players.eraseFirst(userId);
 }
 
 void Table::updatePlayer(PlayerInfo* info) {
@@ -143,8 +133,7 @@ int Table::reqCardTask() {
 // ---- lookups ----
 
 bool Table::isPlayer(int userId) {
-    return std::any_of(m_players.begin(), m_players.end(),
-                       [userId](const PlayerInfo& p) { return p.userId == userId; });
+    return m_players.contains(userId);
 }
 
 bool Table::getPlayerInfo(int userId, PlayerInfo& out) {
@@ -165,20 +154,15 @@ void Table::setTableCount(int seats) { m_seatCount = seats; }
 
 int Table::getViewIdByUserid(int userId) {
     if (userId == m_userId) return 0;
-    for (const PlayerInfo& p : m_players) {
-        if (p.userId == userId) return getViewSeatId(p.seatId);
-    }
-    return -1;
+    const PlayerInfo* p = m_players.findFirst(userId);
+    return p ? getViewSeatId(p->seatId) : -1;
 }
 
 bool Table::getPlayerInfoBySeatID(int seatId, PlayerInfo& out) {
-    for (const PlayerInfo& p : m_players) {
-        if (p.seatId == seatId) {
-            out = p;
-            return true;
-        }
-    }
-    return false;
+    const PlayerInfo* p = m_players.findIf([seatId](const PlayerInfo& e) { return e.seatId == seatId; });
+    if (!p) return false;
+    out = *p;
+    return true;
 }
 
 // ---- table events ----
@@ -186,8 +170,8 @@ bool Table::getPlayerInfoBySeatID(int seatId, PlayerInfo& out) {
 void Table::announceOthers() {
     if (!m_pGame) return;
     // Copies: the game may call back into the table while it is told.
-    std::vector<PlayerInfo> players = m_players;
-    std::vector<PlayerInfo> lookers = m_lookers;
+    std::vector<PlayerInfo> players = m_players.items();
+    std::vector<PlayerInfo> lookers = m_lookers.items();
     for (const PlayerInfo& p : players) {
         if (p.userId != m_userId) m_pGame->onPlayerEnter(true, p);
     }
@@ -200,10 +184,12 @@ void Table::onEnterTable(int /*serverId*/, EnterTable* table) {
     if (!table) return;
     if (m_pGame) {
         std::vector<int> leaving;
-        for (const PlayerInfo& p : m_lookers)
+        m_lookers.forEach([&](const PlayerInfo& p) {
             if (p.userId != m_userId) leaving.push_back(p.userId);
-        for (const PlayerInfo& p : m_players)
+        });
+        m_players.forEach([&](const PlayerInfo& p) {
             if (p.userId != m_userId) leaving.push_back(p.userId);
+        });
         for (int userId : leaving) m_pGame->onPlayerLeave(userId);
     }
     m_players.clear();

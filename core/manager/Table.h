@@ -10,6 +10,7 @@
 #include "core/manager/IGame.h"
 #include "core/manager/ITable.h"
 #include "core/manager/ITableEvent.h"
+#include "core/util/KeyedList.h"
 
 class GameServer;
 
@@ -32,8 +33,8 @@ public:
     void delPlayer(int userId);
     void updatePlayer(PlayerInfo* info);
 
-    const std::vector<PlayerInfo>& players() const { return m_players; }
-    const std::vector<PlayerInfo>& lookers() const { return m_lookers; }
+    const std::vector<PlayerInfo>& players() const { return m_players.items(); }
+    const std::vector<PlayerInfo>& lookers() const { return m_lookers.items(); }
 
     // ITable
     int reqSitdown(int seatId) override;
@@ -89,8 +90,9 @@ private:
     int m_tableId = 0;
     std::string m_tableName;
     int m_tableType = 0;
-    std::vector<PlayerInfo> m_players;
-    std::vector<PlayerInfo> m_lookers;
+    static int playerKey(const PlayerInfo& p) { return p.userId; }
+    KeyedList<PlayerInfo> m_players{&Table::playerKey};
+    KeyedList<PlayerInfo> m_lookers{&Table::playerKey};
     IGame* m_pGame = nullptr;
     GameServer* m_pServer = nullptr;
     int m_userId = -1;

@@ -8,8 +8,10 @@
 // recvMessage() and sendMessage(); any thread may queue with sendMsg() and
 // close(). The connect itself runs without the lock, and the network side
 // skips the connection while a connect attempt is going.
+#include <atomic>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/net/ISvrNetEvent.h"
 #include "core/net/MsgHead.h"
@@ -77,6 +79,8 @@ private:
     ISvrNetEvent* dropLocked(bool quiet);
     int appendLocked(const char* data, int len);
     void deliver(ISvrNetEvent* sink, const MsgHead& head, const char* body);
+    // The prototype's place for a command id, or null (network thread).
+    google::protobuf::MessageLite** prototypeSlot(int cmdId);
 
     MyMutex m_lock;
     std::string m_host;
@@ -86,11 +90,16 @@ private:
     bool m_connecting = false;
     bool m_attemptPending = false;  // another Run() follows the current one
     int m_state = 0;
-    unsigned m_generation = 0;  // bumped whenever the receive buffer is reset
+    std::atomic<unsigned> m_generation{0};  // bumped whenever the receive buffer is reset (under m_lock)
     ISvrNetEvent* m_sink;
     NetWakeup* m_wakeup = nullptr;
     TcpSocket* m_socket;
+    // Prototypes by command id: small ids in a table, others in the map.
+    enum { kDirectIds = 1024 };
+    std::vector<google::protobuf::MessageLite*> m_protoByCmd = std::vector<google::protobuf::MessageLite*>(kDirectIds);
     std::unordered_map<int, google::protobuf::MessageLite*> m_prototypes;
+    // network thread: the slot of the prototype being delivered, or null.
+    google::protobuf::MessageLite** m_delivering = nullptr;
 
     int m_recvLen = 0;
     int m_sendLen = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Classes/GameLayer/GameLayer.h"
+#include "Classes/GameLayer/PokerGroupItem.h"
 #include "app_fixture.h"
 #include "lobbylayer/login/InitLayer.h"
 #include "lobbylayer/login/LoginLayer.h"
@@ -22,6 +23,7 @@ TEST_F(AppTest, EveryLayoutFileReadsWithItsScreensLoader) {
         {"LoginLayer", &LoginLayer::preLoad},
         {"TableLayer", &TableLayer::preLoad},
         {"GameLayer", &GameLayer::preLoad},
+        {"PokerGroupItem", [] { return PokerGroupItem::readPanel(nullptr); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);

@@ -208,3 +208,22 @@ TEST_F(DemoTableTest, DropInTheMiddleOfAHand) {
 }
 
 }  // namespace
+
+// --speed shortens the server's pauses and the robots, not the time a player
+// on a connection has to arrange.
+TEST_F(DemoTableTest, ThePlayersLimitIsNotCutBySpeed) {
+    options.speed = 10;
+    ASSERT_TRUE(table.enter(human(7, 1), -1, 0, 1));
+    table.tick(now);
+    now += 200;  // the start delay at speed 10
+    table.tick(now);
+    ASSERT_EQ(table.handsPlayed(), 1);
+    now += 29000;
+    table.tick(now);
+    EXPECT_TRUE(out.logged("robot arranged"));
+    EXPECT_FALSE(out.logged("seat 0 ran out of time"));
+    demo::Cards cards = dealt(1);
+    if (demo::specialType(cards) != demo::kNoSpecial) return;  // nothing to arrange
+    table.submit(1, rowsOf(demo::autoArrange(cards)));
+    EXPECT_TRUE(out.logged("seat 0 submitted"));
+}

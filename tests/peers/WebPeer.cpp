@@ -1,6 +1,7 @@
 #include "tests/peers/WebPeer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -70,6 +71,12 @@ int WebPeer::start(int port) {
     m_server = std::make_unique<httplib::Server>();
     // An idle kept-alive connection must not hold stop() up for long.
     m_server->set_keep_alive_timeout(1);
+    // The library's default also sets SO_REUSEPORT, which lets a second peer
+    // listen on a port already taken: bind exclusively.
+    m_server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     // Server threads.
     m_server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         record(WebRequest{req.path, req.target});

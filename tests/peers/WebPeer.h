@@ -42,7 +42,8 @@ public:
     WebPeer(const WebPeer&) = delete;
     WebPeer& operator=(const WebPeer&) = delete;
 
-    // Listens on 127.0.0.1 (port 0: a free one). The port, or -1.
+    // Listens on 127.0.0.1 (port 0: a free one), alone on its port. The port,
+    // or -1.
     int start(int port = 0);
     void stop();
     int port() const { return m_port; }

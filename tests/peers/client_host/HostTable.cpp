@@ -1,4 +1,5 @@
 #include "tests/peers/client_host/HostTable.h"
+#include "tests/peers/client_host/FrameStats.h"
 
 #include "Classes/CGameLogic.h"
 #include "Classes/CPokerLogic.h"
@@ -10,25 +11,38 @@
 #include "Classes/GameLayer/DN_clock.h"
 #include "Classes/GameLayer/GameOverItemLayer.h"
 #include "Classes/GameLayer/GameOverLayer.h"
+#include "Classes/GameLayer/PokerGroupItem.h"
 #include "Classes/GameLayer/QLHoldPokerLayer.h"
 #include "Classes/GameLayer/QLPoker.h"
 #include "engine/Label.h"
+#include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "engine/Testing.h"
+#include "core/config/GameConfig.h"
+#include "tests/peers/client_host/HostTrail.h"
 #include "tests/peers/demo/DemoRules.h"
 
 std::function<void(const std::string&)> HostTable::s_trail;
 int HostTable::s_hands = 1;
 int HostTable::s_handsDone = 0;
+HostTable::HandCoins HostTable::s_coins;
 
 namespace {
 
-std::string rowsText(const std::vector<int>& eight) {
-    return "[" + demo::cardsText({eight.begin(), eight.begin() + 2}) + "] [" +
-           demo::cardsText({eight.begin() + 2, eight.begin() + 5}) + "] [" +
-           demo::cardsText({eight.begin() + 5, eight.end()}) + "]";
+// A tap for the player; false (trailed) when it did not reach the node.
+bool tapFor(eng::Node* node, const std::string& what, const std::function<void(const std::string&)>& trail) {
+    eng::testing::TapResult tapped = eng::testing::tapNode(node);
+    if (!tapped) trail(what + " not tapped: " + tapped.error());
+    return static_cast<bool>(tapped);
+}
+
+eng::MenuItem* firstItem(eng::Menu* menu) {
+    if (!menu) return nullptr;
+    for (eng::Node* n : menu->getChildren())
+        if (auto* item = dynamic_cast<eng::MenuItem*>(n)) return item;
+    return nullptr;
 }
 
 }  // namespace
@@ -47,11 +61,24 @@ void HostTable::getTableInfo(Trandeck::Ans_OnEnterGame& snapshot) {
 }
 
 void HostTable::onGameStart() {
-    s_trail("hand " + std::to_string(s_handsDone + 1) + " starts");
+    framestats::mark("hand start");
+    CGameLogic* logic = g_game.getGameLogic();
+    ITable* table = logic ? logic->getTable() : nullptr;
+    EnterTableInfo info = table ? table->getTableInfo() : EnterTableInfo();
+    const TableConfig* rules = g_pGameConfig ? g_pGameConfig->getTableConfig(info.senceId) : nullptr;
+    int seats = 0;
+    for (int seat = 0; seat < 4; ++seat) seats += logic && logic->getPlayerBySeatId(seat).userId != 0 ? 1 : 0;
+    s_coins = HandCoins();
+    s_coins.before = logic ? logic->getMePlayerInfo().coin : 0;
+    s_coins.fee = rules ? rules->ticket : 0;
+    s_trail(hosttrail::handStart(s_handsDone + 1, logic ? logic->getMySeatid() : -1, info.tableId, info.tableName,
+                                 seats));
+    m_arranged = false;
     GameLayer::onGameStart();
 }
 
 void HostTable::PlaySendPokerAnim(std::vector<PlayerPoker> deal) {
+    framestats::mark("deal");
     for (const PlayerPoker& p : deal)
         if (p.viewSeat == 0) m_hand = p.cards;
     s_trail("cards dealt: " + demo::cardsText(m_hand));
@@ -59,6 +86,7 @@ void HostTable::PlaySendPokerAnim(std::vector<PlayerPoker> deal) {
 }
 
 void HostTable::SendPokerAminEnd(eng::Node* sender) {
+    framestats::mark("deal end");
     GameLayer::SendPokerAminEnd(sender);
     std::vector<int> laidOut;
     QLHoldPokerLayer* hand = getHoldPokerLayer();
@@ -69,27 +97,37 @@ void HostTable::SendPokerAminEnd(eng::Node* sender) {
 }
 
 void HostTable::onSaveNotiCutPocker(Trandeck::Ans_SeatCutPoker patterns) {
+    GameLayer::onSaveNotiCutPocker(patterns);
     CGameLogic* logic = g_game.getGameLogic();
-    if (!logic || m_hand.size() != 8) return;
-    std::vector<int> suggestion;
+    if (!logic) return;
     for (const auto& s : patterns.pattren()) {
         if (s.seatid() != logic->getMySeatid()) continue;
-        if (s.type() > 0) {
-            s_trail("special hand " + std::to_string(s.type()) + ", nothing to arrange");
-            return;
-        }
-        if (s.pokebetpattern_size() > 0)
-            suggestion.assign(s.pokebetpattern(0).pockers().begin(), s.pokebetpattern(0).pockers().end());
+        if (s.type() > 0) s_trail("special hand " + std::to_string(s.type()) + ", nothing to arrange");
+        else s_trail("suggestions: " + std::to_string(s.pokebetpattern_size()));
     }
-    std::vector<int> rows = demo::chooseRows(m_hand, suggestion);
-    const CPokerLogic& rules = *CPokerLogic::Instance();
-    GPockerInfo info;
-    info.dun1 = rules.check_poker({rows.begin(), rows.begin() + 2});
-    info.dun2 = rules.check_poker({rows.begin() + 2, rows.begin() + 5});
-    info.dun3 = rules.check_poker({rows.begin() + 5, rows.end()});
-    info.cards = rows;
-    logic->setCutPoker(info);
-    s_trail("rows submitted: " + rowsText(rows));
+}
+
+void HostTable::arrangeStep() {
+    if (m_arranged || !m_pCutPockerLayer || !m_pCutPockerLayer->isVisible()) return;
+    if (getHoldPokerLayer()->getHoldPokerCount() != 8) return;
+    m_arranged = true;
+    if (auto* group = dynamic_cast<PokerGroupItem*>(m_pCutPockerLayer->getChildByTag(kFirstGroupTag))) {
+        if (!tapFor(firstItem(group->m_pmenu), "first suggestion", s_trail)) return;
+        s_trail("first suggestion tapped");
+    } else {
+        // Card by card, lowest first: two to row 1, three to row 2, three to row 3.
+        for (int row = 0; row < 3; ++row)
+            for (int i = 0; i < kRowCapacity[row]; ++i)
+                if (!tapFor(m_singleMenuitem, "single hint", s_trail) || !tapFor(m_pCut[row], "row button", s_trail))
+                    return;
+        s_trail("rows placed with the hint and row buttons");
+    }
+    std::string placed;
+    for (int row = 0; row < 3; ++row) placed += (row ? " [" : "[") + demo::cardsText(getRow(row)) + "]";
+    s_trail("rows placed: " + placed);
+    if (!tapFor(m_pBtnOkItem, "submit", s_trail)) return;
+    if (m_pCutPockerLayer->isVisible()) s_trail("rows not submitted: out of order");
+    else s_trail("rows submitted: " + placed);
 }
 
 namespace {
@@ -125,6 +163,7 @@ void HostTable::onCompairendCallBack(eng::Node* sender) {
         s_trail("comparison ended: " + std::to_string(r->poker_size()) + " rows, " + std::to_string(shots) +
                 " shots, shoot-all seat " + std::to_string(r->shootallseatid().seatid()) + ", " +
                 std::to_string(r->speciainfo_size()) + " special hands");
+    if (r) handResultTrail(*r);
     GameLayer::onCompairendCallBack(sender);
     if (!m_Overlayer || !m_Overlayer->isVisible()) {
         s_trail("no result panel (watching)");
@@ -142,6 +181,18 @@ void HostTable::onCompairendCallBack(eng::Node* sender) {
     }
     // The player looks at the panel for a second, then taps next.
     scheduleOnce(schedule_selector(HostTable::tapNext), 1.5f);
+}
+
+// The hand as the player saw it: the own rows against each seat, shots and
+// specials, then the coins. By the comparison's end the coins the server
+// sent after the result are in.
+void HostTable::handResultTrail(const Trandeck::Ans_Result& result) {
+    CGameLogic* logic = g_game.getGameLogic();
+    for (const std::string& line : hosttrail::resultLines(result, logic ? logic->getMySeatid() : -1, [logic](int seat) {
+             return logic ? logic->getPlayerBySeatId(seat).nickName : std::string();
+         }))
+        s_trail(line);
+    s_trail(hosttrail::coinsLine(s_coins.before, logic ? logic->getMePlayerInfo().coin : 0, s_coins.fee));
 }
 
 void HostTable::tapNext(float) {

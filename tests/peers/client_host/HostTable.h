@@ -1,8 +1,8 @@
 #pragma once
 // The table scene of the client host: the built table scene, with the
-// player's presses the screens will make later (the arrangement chosen with
-// the card rules' hints, leaving after the hands to play) and a trail line
-// for each step of a hand. Main thread only.
+// player's taps on the arranging panel (the first suggestion, else the hint
+// and row buttons, then submit), leaving after the hands to play, and a
+// trail line for each step of a hand. Main thread only.
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +27,8 @@ public:
     void SendPokerAminEnd(eng::Node* sender) override;
     void onSaveNotiCutPocker(Trandeck::Ans_SeatCutPoker patterns) override;
     void onUserCutOver(int seat, int type) override;
+    // Between frames: once the panel is open, arranges by taps and submits.
+    void arrangeStep();
 
     // The comparison's end and the result panel: trailed, next tapped.
     void onCompairendCallBack(eng::Node* sender) override;
@@ -35,9 +37,17 @@ public:
 private:
     void tapNext(float dt);
     void handEnded();
+    void handResultTrail(const Trandeck::Ans_Result& result);
 
     static std::function<void(const std::string&)> s_trail;
     static int s_hands;
     static int s_handsDone;
+    // The player's coins at the hand's start and its table fee.
+    struct HandCoins {
+        int before = 0;
+        int fee = 0;
+    };
+    static HandCoins s_coins;
     std::vector<int> m_hand;
+    bool m_arranged = false;
 };

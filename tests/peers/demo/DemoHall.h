@@ -15,9 +15,11 @@ struct SceneDef {
     int ticket;     // table fee of a hand
 };
 
-// Two play types: classic (scenes 11-13) and fast (21-22), three tables each.
+// Two play types: classic (scenes 11-13) and fast (21-22), three tables each
+// at start; another opens when a scene's tables are full, up to the most.
 const std::vector<SceneDef>& demoScenes();
 const int kTablesPerScene = 3;
+const int kMaxTablesPerScene = 99;
 
 // Profile push (command 102) of a logged-in player.
 std::string profileBody(const Player& me);

@@ -45,29 +45,34 @@ uint32_t lengthAt(const std::string& s) {
 
 }  // namespace
 
-DemoServer::DemoServer(const Options& options) : m_options(options) {
-    std::mt19937 rng(options.seed);
-    int robotId = 900001;
-    for (const SceneDef& scene : demoScenes()) {
-        for (int t = 1; t <= kTablesPerScene; ++t) {
-            int tableId = scene.sceneId * 100 + t;
-            std::unique_ptr<DemoTable> table(new DemoTable(scene.sceneId, tableId,
-                                                           std::string(scene.name) + " " + std::to_string(t),
-                                                           scene.baseCoins, scene.ticket, m_options, *this));
-            for (int k = 0; k < options.opponents; ++k) {
-                Player robot;
-                robot.userId = robotId++;
-                robot.nick = kRobotNames[rng() % 16];
-                robot.head = std::to_string(rng() % 20);
-                robot.sex = static_cast<int>(rng() % 2);
-                robot.coins = 5000 + static_cast<int>(rng() % 46) * 1000;
-                robot.points = static_cast<int>(rng() % 500);
-                table->seatRobot(k + 1, robot);
-                m_robots.push_back(robot);
-            }
-            m_tables.push_back(std::move(table));
-        }
+DemoServer::DemoServer(const Options& options) : m_options(options), m_rng(options.seed) {
+    for (const SceneDef& scene : demoScenes())
+        for (int t = 1; t <= kTablesPerScene; ++t) openTable(scene);
+}
+
+DemoTable* DemoServer::openTable(const SceneDef& scene) {
+    int count = 0;
+    for (auto& t : m_tables) count += t->sceneId() == scene.sceneId ? 1 : 0;
+    if (count >= kMaxTablesPerScene) return nullptr;
+    const int number = count + 1;
+    std::unique_ptr<DemoTable> table(new DemoTable(scene.sceneId, scene.sceneId * 100 + number,
+                                                   std::string(scene.name) + " " + std::to_string(number),
+                                                   scene.baseCoins, scene.ticket, m_options, *this));
+    for (int k = 0; k < m_options.opponents; ++k) {
+        Player robot;
+        robot.userId = m_nextRobotId++;
+        robot.nick = kRobotNames[m_rng() % 16];
+        robot.head = std::to_string(m_rng() % 20);
+        robot.sex = static_cast<int>(m_rng() % 2);
+        robot.coins = 5000 + static_cast<int>(m_rng() % 46) * 1000;
+        robot.points = static_cast<int>(m_rng() % 500);
+        table->seatRobot(k + 1, robot);
+        m_robots.push_back(robot);
     }
+    m_tables.push_back(std::move(table));
+    if (number > kTablesPerScene) log("scene " + std::to_string(scene.sceneId) + ": table " +
+                                      std::to_string(m_tables.back()->tableId()) + " opened, the others are full");
+    return m_tables.back().get();
 }
 
 DemoServer::~DemoServer() {
@@ -274,6 +279,7 @@ void DemoServer::login(int id, Conn& c, const gspeer::Packet& p) {
         send(id, 100, p.param, ans.SerializeAsString());
         return;
     }
+    kickOlder(id, req.userid());
     c.loggedIn = true;
     c.player = Player();
     c.player.userId = req.userid();
@@ -297,6 +303,21 @@ void DemoServer::login(int id, Conn& c, const gspeer::Packet& p) {
         std::to_string(req.gameid()));
 }
 
+void DemoServer::kickOlder(int id, int userId) {
+    for (auto& kv : m_conns) {
+        Conn& older = kv.second;
+        if (kv.first == id || !older.loggedIn || older.dead || older.player.userId != userId) continue;
+        tutorial::Ans_NormalReturn kick;
+        kick.set_retcode(0);
+        kick.set_retmsg("Your account logged in somewhere else");
+        send(kv.first, 303, 0, kick.SerializeAsString());
+        older.loggedIn = false;
+        drop(kv.first);
+        log("user " + std::to_string(userId) + " logged in again: connection " + std::to_string(kv.first) +
+            " kicked");
+    }
+}
+
 void DemoServer::enterTable(int id, Conn& c, int sceneId, int tableId, int seatId, int param, DemoTable* avoid) {
     DemoTable* table = nullptr;
     if (tableId >= 0) {
@@ -307,6 +328,9 @@ void DemoServer::enterTable(int id, Conn& c, int sceneId, int tableId, int seatI
                 table = t.get();
                 break;
             }
+        if (!table)
+            for (const SceneDef& scene : demoScenes())
+                if (scene.sceneId == sceneId) table = openTable(scene);
     }
     if (!table || !table->hasFreeSeat()) {
         log("user " + std::to_string(c.player.userId) + ": no free table for scene " + std::to_string(sceneId) +

@@ -7,10 +7,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "tests/peers/GsPeer.h"
+#include "tests/peers/demo/DemoHall.h"
 #include "tests/peers/demo/DemoMail.h"
 #include "tests/peers/demo/DemoOptions.h"
 #include "tests/peers/demo/DemoTable.h"
@@ -77,6 +79,10 @@ private:
     void sendNormal(int id, int cmdId, int param, int code, const std::string& text);
     DemoTable* findTable(int tableId);
 
+    // Tables opened when a scene's are full, and the kick of an older login.
+    DemoTable* openTable(const SceneDef& scene);
+    void kickOlder(int id, int userId);
+
     Options m_options;
     int m_listen = -1;
     int m_port = 0;
@@ -84,6 +90,8 @@ private:
     std::map<int, Conn> m_conns;
     std::vector<std::unique_ptr<DemoTable>> m_tables;
     std::vector<Player> m_robots;
+    std::mt19937 m_rng;
+    int m_nextRobotId = 900001;
     std::function<void(const std::string&)> m_logSink;
 };
 

@@ -14,7 +14,9 @@ namespace {
 const int64_t kStartDelay = 2000;
 const int64_t kRobotFirst = 3000;
 const int64_t kRobotStep = 1500;
-const int64_t kArrangeLimit = 30000;  // the client's clock shows 20 s
+// The client's clock shows the player 20 s: a seat on a connection gets its
+// limit whatever the speed, so a slow client's taps are not overtaken.
+const int64_t kArrangeLimit = 30000;
 const int64_t kNextHand = 28000;      // comparison, shots and the result panel
 // The client host's engine clock runs several times faster than the wall
 // clock; the pause gives it the whole comparison and panel at no more than
@@ -212,7 +214,7 @@ void DemoTable::finish(int seat, const char* how) {
 void DemoTable::startHand(int64_t now) {
     ++m_hands;
     m_phase = kArranging;
-    m_due = now + scaled(kArrangeLimit);
+    m_due = now + kArrangeLimit;
     Cards deck = fullDeck();
     shuffle(deck, m_rng);
     size_t next = 0;

@@ -1,5 +1,8 @@
 // The scripted client as a process: plays one session against a game server
 // on loopback; the exit status says how it ended.
+#include <sys/prctl.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -7,6 +10,7 @@
 #include "tests/peers/demo_client/ScriptedClient.h"
 
 int main(int argc, char** argv) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // ends with the command that started it
     demo::ClientOptions options;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string arg = argv[i];

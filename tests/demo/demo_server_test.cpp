@@ -1,0 +1,168 @@
+// The demo game server over real loopback connections, spoken to with the
+// test peers' own framing: a scene whose tables are full opens another, and
+// a second login of a connected user kicks the older connection (303).
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <set>
+
+#include "Normal.pb.h"
+#include "Table.pb.h"
+#include "User.pb.h"
+#include "tests/demo/DemoFixture.h"
+#include "tests/peers/GsPeer.h"
+
+namespace {
+
+// One client connection: whole packets out, packets in until one of a command.
+class Wire {
+public:
+    explicit Wire(int port) {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        m_connected = ::connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
+    }
+    ~Wire() { ::close(m_fd); }
+    bool connected() const { return m_connected; }
+    void send(int cmdId, const std::string& body) {
+        const std::string bytes = gspeer::frame(cmdId, 0, body);
+        ASSERT_EQ(::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    }
+    void login(int userId) {
+        test::Req_Login req;
+        req.set_userid(userId);
+        req.set_expiretime(3600);
+        req.set_certstr("demo-key");
+        req.set_isnewuser(false);
+        req.set_nickname("P" + std::to_string(userId));
+        req.set_picurl("1");
+        req.set_pf("pf");
+        req.set_sex(0);
+        req.set_gameid(1);
+        req.set_imei("0");
+        req.set_channel("1003");
+        send(100, req.SerializePartialAsString());
+    }
+    void quickStart(int sceneId) {
+        tutorial::Req_EnterTable req;
+        req.set_roomid(0);
+        req.set_tableid(-1);
+        req.set_seatid(-1);
+        req.set_secenid(sceneId);
+        send(200, req.SerializePartialAsString());
+    }
+    // The next packet of that command within the time; false when none came
+    // (closed says whether the server closed the connection meanwhile).
+    bool waitFor(int cmdId, gspeer::Packet* out, int timeoutMs = 5000) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            for (gspeer::Packet& p : gspeer::split(m_in)) m_packets.push_back(p);
+            for (size_t i = 0; i < m_packets.size(); ++i)
+                if (m_packets[i].cmdId == cmdId) {
+                    *out = m_packets[i];
+                    m_packets.erase(m_packets.begin(), m_packets.begin() + static_cast<long>(i) + 1);
+                    return true;
+                }
+            int left = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
+            if (left <= 0 || closed) return false;
+            pollfd p = {m_fd, POLLIN, 0};
+            if (::poll(&p, 1, left) <= 0) continue;
+            char buf[16384];
+            ssize_t n = ::recv(m_fd, buf, sizeof(buf), 0);
+            if (n <= 0) closed = true;
+            else m_in.append(buf, static_cast<size_t>(n));
+        }
+    }
+    bool closed = false;
+
+private:
+    int m_fd = -1;
+    bool m_connected = false;
+    std::string m_in;
+    std::vector<gspeer::Packet> m_packets;
+};
+
+class DemoServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        options.speed = 1;  // no hand starts within the test
+        std::string error;
+        ASSERT_TRUE(server.start(options, &error)) << error;
+    }
+    demo::Options options;
+    DemoServerThread server;
+};
+
+TEST_F(DemoServerTest, FullTablesOfASceneOpenAnother) {
+    // Three tables of scene 11 with three robots each: the fourth player
+    // quick-starting there gets a fourth table, not a refusal.
+    std::vector<std::unique_ptr<Wire>> players;
+    std::set<int> tables;
+    for (int i = 0; i < 4; ++i) {
+        players.emplace_back(new Wire(server.port()));
+        Wire& w = *players.back();
+        ASSERT_TRUE(w.connected());
+        w.login(20001 + i);
+        gspeer::Packet p;
+        ASSERT_TRUE(w.waitFor(100, &p));
+        w.quickStart(11);
+        ASSERT_TRUE(w.waitFor(200, &p)) << "player " << i;
+        ASSERT_NE(p.kind, 3) << "player " << i << " refused";
+        tutorial::Ans_Pro_OnEnterTable entered;
+        ASSERT_TRUE(entered.ParsePartialFromString(p.body));
+        EXPECT_EQ(entered.senceid(), 11);
+        EXPECT_EQ(entered.players_size(), 4) << "three robots and the player";
+        tables.insert(entered.tableid());
+    }
+    EXPECT_EQ(tables, (std::set<int>{1101, 1102, 1103, 1104}));
+    EXPECT_TRUE(server.logHas("table 1104 opened"));
+}
+
+TEST_F(DemoServerTest, SecondLoginKicksTheOlderConnection) {
+    Wire first(server.port());
+    first.login(20001);
+    gspeer::Packet p;
+    ASSERT_TRUE(first.waitFor(100, &p));
+    first.quickStart(11);
+    ASSERT_TRUE(first.waitFor(200, &p));
+
+    Wire second(server.port());
+    second.login(20001);
+    ASSERT_TRUE(second.waitFor(100, &p));
+    test::Ans_Login ans;
+    ASSERT_TRUE(ans.ParsePartialFromString(p.body));
+    EXPECT_EQ(ans.ret(), 0);
+
+    ASSERT_TRUE(first.waitFor(303, &p)) << "no kick notice";
+    tutorial::Ans_NormalReturn kick;
+    ASSERT_TRUE(kick.ParsePartialFromString(p.body));
+    EXPECT_FALSE(kick.retmsg().empty());
+    EXPECT_FALSE(first.waitFor(100000, &p, 3000));
+    EXPECT_TRUE(first.closed) << "the older connection stays open";
+
+    // The newer one plays on, and its seat is the one the older left free.
+    second.quickStart(11);
+    ASSERT_TRUE(second.waitFor(200, &p));
+    ASSERT_NE(p.kind, 3);
+    tutorial::Ans_Pro_OnEnterTable entered;
+    ASSERT_TRUE(entered.ParsePartialFromString(p.body));
+    EXPECT_EQ(entered.tableid(), 1101);
+    // Another user is not kicked.
+    Wire other(server.port());
+    other.login(20002);
+    ASSERT_TRUE(other.waitFor(100, &p));
+    EXPECT_FALSE(second.waitFor(303, &p, 300));
+    EXPECT_FALSE(second.closed);
+}
+
+}  // namespace
