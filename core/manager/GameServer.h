@@ -27,6 +27,7 @@ class NetWakeup;
 struct GSMessage {
     MsgHead head;
     google::protobuf::MessageLite* message = nullptr;
+    unsigned attempt = 0;  // the connect attempt whose socket it came from
 };
 
 struct GameServerInfo {
@@ -38,10 +39,11 @@ struct GameServerInfo {
 
 class GameServer : public ISvrNetEvent {
 public:
-    enum { CONNECT_TIMEOUT = 15 };
+    enum { CONNECT_TIMEOUT = 15, CMD_LOGIN = 100 };
 
+    // loginFirst: see setLoginFirst, on from the first attempt.
     GameServer(int serverId, int gameId, const std::string& host, int port, bool heartbeat,
-               IGameServerEvent* sink);
+               IGameServerEvent* sink, bool loginFirst = false);
     ~GameServer() override;
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
@@ -161,6 +163,15 @@ public:
         gscmd::copyPlayerInfo(msg, out);
     }
 
+    // Login first: while on, every request and heartbeat made on an attempt
+    // before its login (command 100) waits and goes out right after it, in
+    // order, and the heartbeat starts with the login. Off by default.
+    void setLoginFirst(bool on);  // before the first request of an attempt
+    // any thread: the newest connect attempt's number (see GameClient).
+    unsigned connectAttempt() const;
+    // main thread, during a reply's dispatch: the attempt it came from.
+    unsigned dispatchAttempt() const { return m_dispatchAttempt; }
+
     int getServerId() const { return m_serverId; }
     int getGameId() const { return m_gameId; }
     GameClient* getClient() const { return m_client; }
@@ -183,6 +194,9 @@ private:
     bool keepSpareLocked(const GSMessage& entry);
     google::protobuf::MessageLite* takeSpareLocked(int cmdId);
 
+    // Under m_sendLock: frames one packet and queues or holds it.
+    int queuePacket(int cmdId, const std::string& packet);
+
     const int m_serverId;
     const int m_gameId;
     mutable MyMutex m_infoLock;  // host and port
@@ -198,4 +212,12 @@ private:
     std::vector<std::vector<google::protobuf::MessageLite*>> m_spares;  // by command id
     GSMessage m_used;  // main thread: the reply dispatched last, kept at the next update
     GameServerState m_state;  // main thread: profile, table list, players
+    unsigned m_dispatchAttempt = 0;  // main thread
+
+    // Login first (see setLoginFirst), guarded by m_sendLock.
+    mutable MyMutex m_sendLock;
+    bool m_loginFirst = false;
+    bool m_loginSent = false;  // on the current attempt
+    std::vector<std::string> m_held;
+    size_t m_heldBytes = 0;
 };

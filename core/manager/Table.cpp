@@ -5,6 +5,7 @@
 
 #include "Game.pb.h"
 #include "core/manager/GameServer.h"
+#include "core/manager/GameServerManager.h"
 #include "engine/Log.h"
 
 Table::Table() = default;
@@ -53,44 +54,62 @@ void Table::updatePlayer(PlayerInfo* info) {
 
 // ---- requests ----
 
+void Table::setGameServer(GameServer* server) {
+    m_pServer = m_servers ? nullptr : server;
+    m_hasKey = server != nullptr;
+    if (server) m_serverKey = ServerKey(server->getServerId(), server->getGameId());
+}
+
+GameServer* Table::getGameServer() const {
+    if (!m_servers) return m_pServer;
+    return m_hasKey ? m_servers->getGameServer(m_serverKey.serverId, m_serverKey.gameId) : nullptr;
+}
+
 int Table::reqSitdown(int seatId) {
-    if (!m_pServer) return 0;
-    return m_pServer->reqSitDown(0, m_roomId, m_tableId, seatId);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqSitDown(0, m_roomId, m_tableId, seatId);
 }
 
 int Table::reqStandup() {
-    if (!m_pServer) return 0;
-    return m_pServer->reqStandUp(0, m_roomId, m_tableId);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqStandUp(0, m_roomId, m_tableId);
 }
 
 int Table::reqLeaveTable() {
-    if (!m_pServer) return 0;
-    return m_pServer->reqLeaveTable(0, m_roomId, m_tableId);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqLeaveTable(0, m_roomId, m_tableId);
 }
 
 int Table::reqReady() {
-    if (!m_pServer) return 0;
-    return m_pServer->reqPrepare(0, m_roomId, m_tableId);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqPrepare(0, m_roomId, m_tableId);
 }
 
 int Table::reqTrustee(bool on) {
-    if (!m_pServer) return 0;
-    return m_pServer->reqTrustee(0, m_roomId, m_tableId, on);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqTrustee(0, m_roomId, m_tableId, on);
 }
 
 int Table::sendGameMessage(int param, int gameCmdId, google::protobuf::MessageLite* message) {
-    if (!m_pServer) return 0;
+    GameServer* server = getGameServer();
+    if (!server) return 0;
     tutorial::Pro_GameMsg envelope;
     envelope.set_roomid(m_roomId);
     envelope.set_tableid(m_tableId);
     envelope.set_gamecmdid(gameCmdId);
     envelope.set_parambytes(message ? message->SerializePartialAsString() : std::string());
-    return m_pServer->sendGameMessage(param, &envelope);
+    return server->sendGameMessage(param, &envelope);
 }
 
 int Table::sendChatMessage(const std::string& text) {
-    if (!m_pServer) return 0;
-    return m_pServer->reqSendChat(0, m_roomId, m_tableId, text);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqSendChat(0, m_roomId, m_tableId, text);
 }
 
 EnterTableInfo Table::getTableInfo() {
@@ -105,29 +124,34 @@ EnterTableInfo Table::getTableInfo() {
 }
 
 int Table::reqGameTask() {
-    if (!m_pServer) return 0;
-    return m_pServer->reqGameTask(0);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqGameTask(0);
 }
 
 int Table::reqGetTimeGift() {
-    if (!m_pServer) return 0;
-    return m_pServer->getTimeGift(0);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->getTimeGift(0);
 }
 
 int Table::reqTimeGift() {
-    if (!m_pServer) return 0;
-    return m_pServer->reqTimeGift(0);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqTimeGift(0);
 }
 
 int Table::reqChangeTable(int sceneId) {
-    if (!m_pServer) return 0;
+    GameServer* server = getGameServer();
+    if (!server) return 0;
     if (sceneId < 0) sceneId = m_senceId;
-    return m_pServer->reqChangeDesk(sceneId, -1, -1);
+    return server->reqChangeDesk(sceneId, -1, -1);
 }
 
 int Table::reqCardTask() {
-    if (!m_pServer) return 0;
-    return m_pServer->reqCardTask();
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqCardTask();
 }
 
 // ---- lookups ----

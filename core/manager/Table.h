@@ -11,16 +11,23 @@
 #include "core/manager/ITable.h"
 #include "core/manager/ITableEvent.h"
 #include "core/util/KeyedList.h"
+#include "core/manager/ServerKey.h"
 
 class GameServer;
+class GameServerManager;
 
 class Table : public ITable, public ITableEvent {
 public:
     Table();
     ~Table();
 
-    void setGameServer(GameServer* server) { m_pServer = server; }
-    GameServer* getGameServer() const { return m_pServer; }
+    // Within a manager (setServerManager) the table keeps the connection's
+    // key and looks it up for every request: a connection the manager
+    // deletes is never reached. Standalone it keeps the pointer, whose owner
+    // keeps it alive.
+    void setServerManager(GameServerManager* servers) { m_servers = servers; }
+    void setGameServer(GameServer* server);
+    GameServer* getGameServer() const;
     // Stores the game and registers this table with it.
     void regGame(IGame* game);
     void setUserId(int userId) { m_userId = userId; }
@@ -94,7 +101,10 @@ private:
     KeyedList<PlayerInfo> m_players{&Table::playerKey};
     KeyedList<PlayerInfo> m_lookers{&Table::playerKey};
     IGame* m_pGame = nullptr;
-    GameServer* m_pServer = nullptr;
+    GameServer* m_pServer = nullptr;  // standalone only
+    GameServerManager* m_servers = nullptr;
+    ServerKey m_serverKey;
+    bool m_hasKey = false;
     int m_userId = -1;
     int m_giftTotal = -1;
     int m_giftPassed = -1;

@@ -49,6 +49,7 @@ bool GameClient::onConnect() {
         m_recvLen = 0;
         m_sendLen = 0;
         ++m_generation;
+        ++m_attempt;
     }
     if (onStart()) return true;
     Lock lock(m_lock);
@@ -60,9 +61,11 @@ bool GameClient::onConnect() {
 void GameClient::Run() {
     std::string host;
     int port, timeout;
+    unsigned attempt;
     {
         Lock lock(m_lock);
         m_attemptPending = false;
+        attempt = m_attempt;
         if (m_connected) dropLocked(true);
         m_socket->Close();
         host = m_host;
@@ -91,6 +94,7 @@ void GameClient::Run() {
             if (m_wakeup) m_wakeup->notify();
         }
         sink = m_sink;
+        m_reportingAttempt = attempt;
     }
     if (sink) sink->onNetConnect(ok);  // last: the sink may delete this client
 }
@@ -204,6 +208,7 @@ int GameClient::parseMessage() {
         {
             Lock lock(m_lock);
             generation = m_generation.load(std::memory_order_relaxed);
+            m_parsingAttempt = m_attempt;  // the buffer is reset with every attempt
             sink = m_sink;
             int offset = 0;
             while (count < kBatch && m_recvLen - offset >= MSG_HEAD_SIZE) {
@@ -338,6 +343,21 @@ int GameClient::getState() const {
 int GameClient::getRecvCount() const {
     Lock lock(m_lock);
     return m_recvLen;
+}
+
+unsigned GameClient::attempt() const {
+    Lock lock(m_lock);
+    return m_attempt;
+}
+
+unsigned GameClient::reportingAttempt() const {
+    Lock lock(m_lock);
+    return m_reportingAttempt;
+}
+
+unsigned GameClient::parsingAttempt() const {
+    Lock lock(m_lock);
+    return m_parsingAttempt;
 }
 
 int GameClient::getSendCount() const {

@@ -74,6 +74,15 @@ public:
     int getRecvCount() const;   // any thread
     int getSendCount() const;   // any thread
 
+    // Connect attempts are numbered from 1, one per onConnect(). attempt():
+    // the newest started (any thread). reportingAttempt(): inside
+    // onNetConnect, the attempt that ended. parsingAttempt(): inside
+    // onGameserverMsg or onError, the attempt whose socket the bytes came
+    // from.
+    unsigned attempt() const;
+    unsigned reportingAttempt() const;
+    unsigned parsingAttempt() const;
+
 private:
     // Under m_lock: drops the connection, returns the sink to tell (or null).
     ISvrNetEvent* dropLocked(bool quiet);
@@ -91,6 +100,9 @@ private:
     bool m_attemptPending = false;  // another Run() follows the current one
     int m_state = 0;
     std::atomic<unsigned> m_generation{0};  // bumped whenever the receive buffer is reset (under m_lock)
+    unsigned m_attempt = 0;           // bumped by onConnect()
+    unsigned m_reportingAttempt = 0;  // written by Run() only
+    unsigned m_parsingAttempt = 0;    // written by parseMessage() only
     ISvrNetEvent* m_sink;
     NetWakeup* m_wakeup = nullptr;
     TcpSocket* m_socket;
