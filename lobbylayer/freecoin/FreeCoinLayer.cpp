@@ -1,10 +1,12 @@
 #include "lobbylayer/freecoin/FreeCoinLayer.h"
 
 #include "core/app/ResFolders.h"
+#include "core/manager/IGameManager.h"
 #include "core/ui/SceneControl.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "lobbylayer/common/KeepLoginLayer.h"
 #include "lobbylayer/freecoin/FreeCoinDetailLayer.h"
 #include "lobbylayer/freecoin/FreeCoinItemLayer.h"
 
@@ -145,8 +147,15 @@ void FreeCoinLayer::openDetail(int page) {
 }
 
 void FreeCoinLayer::openKeepLogin() {
-    // The keep-login ladder is not in this build yet.
-    ENG_LOG("free coins: the keep-login ladder is not built; row %d opens nothing", static_cast<int>(m_rows.size()) - 1);
+    IGameManager* m = manager();
+    const KeepLogin keep = m ? m->getKeepLoginInfo() : KeepLogin();
+    KeepLoginLayer* ladder = KeepLoginLayer::read();
+    if (!ladder) return;
+    ladder->ignoreAnchorPointForPosition(false);
+    ladder->setAnchorPoint(eng::Point(0, 0));
+    ladder->setPosition(eng::Point(0, 0));
+    ladder->setData(keep.maxKeep, keep.curKeep, 0, keep.canGet);
+    addChild(ladder, kLadderZ, kLadderTag);
 }
 
 bool FreeCoinLayer::onAssignMember(eng::Ref* target, const char* memberName, eng::Node* node) {

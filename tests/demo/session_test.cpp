@@ -376,6 +376,7 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "host: information centre after the change (205): nickname Tester2",
         "host: information centre after the change (205): head head_5.png", "host: scene: free coins (FreeCoinLayer)",
         "host: free coins (FreeCoinLayer) row 3: Daily login", "host: free coins, relief page 1: grants left",
+        "host: free coins, ladder: longest ", "host: free coins, ladder closed by the back key: yes",
         "host: back in the hall from the information centre and free coins",
         "host: session complete", "session: client 1 (user 10001) complete", "session: session complete"};
     expectInOrder(run.out, milestones);

@@ -2,6 +2,7 @@
 // page, the back key's order, and a switch made over the pushed detail.
 #include "SideFixture.h"
 #include "core/ui/SceneControl.h"
+#include "lobbylayer/common/KeepLoginLayer.h"
 #include "lobbylayer/freecoin/FreeCoinDetailLayer.h"
 #include "lobbylayer/freecoin/FreeCoinItemLayer.h"
 #include "lobbylayer/freecoin/FreeCoinLayer.h"
@@ -69,12 +70,27 @@ TEST_F(FreeCoinTest, RowsPushTheDetailAtTheirPageWithoutSliding) {
         ASSERT_NE(list(), nullptr);
         EXPECT_EQ(scenes(), 1u);
     }
-    // The ladder is not in this build: the last row opens nothing.
-    et::LogCapture log;
-    ASSERT_TRUE(tapRow(3));
-    EXPECT_EQ(scenes(), 1u);
-    EXPECT_EQ(list()->getChildByTag(FreeCoinLayer::kLadderTag), nullptr);
-    EXPECT_TRUE(log.contains("keep-login ladder"));
+    // The last row: the ladder over the list, its claim as today allows.
+    for (int canGet : {0, 1}) {
+        SCOPED_TRACE(canGet);
+        KeepLogin keep;
+        keep.canGet = canGet;
+        keep.maxKeep = 9;
+        keep.curKeep = 4;
+        mgr().onKeepLogin(0, keep);
+        ASSERT_TRUE(tapRow(3));
+        EXPECT_EQ(scenes(), 1u);
+        auto* ladder = dynamic_cast<KeepLoginLayer*>(list()->getChildByTag(FreeCoinLayer::kLadderTag));
+        ASSERT_NE(ladder, nullptr);
+        EXPECT_EQ(ladder->getZOrder(), FreeCoinLayer::kLadderZ);
+        EXPECT_EQ(ladder->m_CanClick->isEnabled(), canGet == 1);
+        EXPECT_EQ(text(ladder, "m_maxLogin"), "9");
+        EXPECT_EQ(text(ladder, "m_curLogin"), "4");
+        BaseLayer::resetBackKeyTime();
+        ASSERT_TRUE(et::pressBack());
+        EXPECT_EQ(list()->getChildByTag(FreeCoinLayer::kLadderTag), nullptr);
+        EXPECT_EQ(shown(), "FreeCoinLayer");
+    }
 }
 
 TEST_F(FreeCoinTest, DragsOfFiftyPointsTurnThePage) {
