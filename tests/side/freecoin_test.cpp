@@ -171,9 +171,10 @@ TEST_F(FreeCoinTest, BackClosesTag101ThenTheLadderThenLeavesOnce) {
 
 TEST_F(FreeCoinTest, ASwitchOverThePushedDetailLeavesNothingUnderneath) {
     open();
+    // What listens while the list is shown, the list among them.
+    const size_t listeners = mgr().listenerCount();
     ASSERT_TRUE(tapRow(1));
     ASSERT_EQ(scenes(), 2u);
-    const size_t listeners = mgr().listenerCount();
     SceneControl::instance()->changeScene({SCENE_REPLACE, 0, ACTION_LEFT});
     ASSERT_TRUE(showsScreen("InitLayer"));
     et::advance(0.5f);
