@@ -378,6 +378,10 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "host: free coins (FreeCoinLayer) row 3: Daily login", "host: free coins, relief page 1: grants left",
         "host: free coins, ladder: longest ", "host: free coins, ladder closed by the back key: yes",
         "host: back in the hall from the information centre and free coins",
+        "host: mail (MailLayer), system: mail 501; mail 502", "host: mail, coins: mail 601",
+        "host: mail: deleted mail 601", "host: mail, reloaded: mail 501; mail 502",
+        "host: help (HelpDetailLayer): page 1 of 4", "host: help: dragged to page 2",
+        "host: back in the hall from the mail and help",
         "host: session complete", "session: client 1 (user 10001) complete", "session: session complete"};
     expectInOrder(run.out, milestones);
     // The seat heads: free seats, filled by the snapshot, the own head at

@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     g_game.getGameSDK()->addListener(&events);
     trail("started on a JVM; engine frames at 60 Hz of engine time");
 
-    enum { kInit, kConfig, kLogin, kGreeting, kHall, kTable, kLeaving, kSide, kProfile } step = kInit;
+    enum { kInit, kConfig, kLogin, kGreeting, kHall, kTable, kLeaving, kSide, kProfile, kMail } step = kInit;
     std::string shown, ticker, toast;
     int greetingFrames = 0;
     bool hallDone = false, backInHall = false;  // the hall's steps: see HostHall
@@ -339,6 +339,13 @@ int main(int argc, char** argv) {
         case kProfile: {
             int r = hostprofile::visit(trail);
             if (r < 0) return fail(5, "a step in the information centre or free coins failed");
+            if (r == 0) break;
+            step = kMail;
+            break;
+        }
+        case kMail: {
+            int r = hostside::mailAndHelp(trail);
+            if (r < 0) return fail(5, "a step in the mail or help failed");
             if (r == 0) break;
             trail("session complete");
             return finish(0);
