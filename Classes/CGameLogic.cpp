@@ -47,40 +47,35 @@ int CGameLogic::currentUserId() {
 // ---- player list ----
 
 bool CGameLogic::findPlayerLocked(int userId, PlayerInfo* out) const {
-    for (const PlayerInfo& p : m_players) {
-        if (p.userId == userId) {
-            if (out) *out = p;
-            return true;
-        }
-    }
-    return false;
+    const PlayerInfo* p = m_players.findFirst(userId);
+    if (!p) return false;
+    if (out) *out = *p;
+    return true;
 }
 
 void CGameLogic::addPlayer(const PlayerInfo& info) {
     Lock lock(m_mutex);
     if (info.seatId >= 0) {
-        auto onSeat = std::find_if(m_players.begin(), m_players.end(),
-                                   [&](const PlayerInfo& p) { return p.seatId == info.seatId; });
-        if (onSeat != m_players.end()) m_players.erase(onSeat);
+        const PlayerInfo* onSeat =
+            m_players.findIf([&](const PlayerInfo& p) { return p.seatId == info.seatId; });
+        if (onSeat) {
+            const int occupant = onSeat->userId;
+            m_players.eraseFirst(occupant);
+        }
     }
-    auto same = std::find_if(m_players.begin(), m_players.end(),
-                             [&](const PlayerInfo& p) { return p.userId == info.userId; });
-    if (same != m_players.end()) m_players.erase(same);
+    m_players.eraseFirst(info.userId);
     m_players.push_back(info);
 }
 
 void CGameLogic::removePlayer(int userId) {
     Lock lock(m_mutex);
-    auto it = std::find_if(m_players.begin(), m_players.end(),
-                           [&](const PlayerInfo& p) { return p.userId == userId; });
-    if (it != m_players.end()) m_players.erase(it);
+    m_players.eraseFirst(userId);
 }
 
 PlayerInfo CGameLogic::getPlayerBySeatId(int seat) {
     Lock lock(m_mutex);
-    for (const PlayerInfo& p : m_players)
-        if (p.seatId == seat) return p;
-    return emptyPlayer();
+    const PlayerInfo* p = m_players.findIf([seat](const PlayerInfo& e) { return e.seatId == seat; });
+    return p ? *p : emptyPlayer();
 }
 
 PlayerInfo CGameLogic::getPlayerByUserId(int userId) {
@@ -94,13 +89,10 @@ PlayerInfo CGameLogic::getMePlayerInfo() { return getPlayerByUserId(m_nMeUserID)
 
 bool CGameLogic::changeMeCoin(int delta) {
     Lock lock(m_mutex);
-    for (PlayerInfo& p : m_players) {
-        if (p.userId == m_nMeUserID) {
-            p.coin = clampToInt(static_cast<long long>(p.coin) + delta);
-            return true;
-        }
-    }
-    return false;
+    PlayerInfo* p = m_players.findFirst(m_nMeUserID);
+    if (!p) return false;
+    p->coin = clampToInt(static_cast<long long>(p->coin) + delta);
+    return true;
 }
 
 int CGameLogic::getSeatIDByUserID(int userId) {
@@ -444,7 +436,7 @@ void CGameLogic::getGameTabeInfo(const std::string& data) {
     std::vector<PlayerInfo> players;
     {
         Lock lock(m_mutex);
-        players = m_players;
+        players = m_players.items();
     }
     m_pGameInter->setUserInfo(players, std::vector<PlayerInfo>());
     if (m_pGameInter) m_pGameInter->getTableInfo(msg);

@@ -13,6 +13,7 @@
 #include "Classes/GameInter.h"
 #include "Classes/GameLogicRecords.h"
 #include "core/manager/IGame.h"
+#include "core/util/KeyedList.h"
 #include "core/util/MyMutex.h"
 #include "engine/Ref.h"
 
@@ -135,7 +136,8 @@ private:
 
     MyMutex m_mutex;
     int m_nMeUserID = 0;
-    std::vector<PlayerInfo> m_players;
+    static int playerKey(const PlayerInfo& p) { return p.userId; }
+    KeyedList<PlayerInfo> m_players{&CGameLogic::playerKey};
     std::deque<GameMsg> m_gameMsgs;
     std::deque<ChatMsg> m_chatMsgs;
     std::deque<PlayerGeneralAction> m_playerActions;

@@ -59,6 +59,31 @@ std::string micros(const std::map<std::string, Result>& r, const char* name) {
     return fmt("%.1f us (%.2f%% of a frame)", a->ns / 1000, 100.0 * a->ns / 1000 / kFrameUs);
 }
 
+// Reference time over ours from an interleaved row's medians.
+std::string paired(const std::map<std::string, Result>& r, const char* name) {
+    const Result* a = find(r, name);
+    double ours = counter(a, "ours_us"), ref = counter(a, "ref_us");
+    if (ours <= 0 || ref <= 0) return "not run";
+    return fmt(ours < 100 ? "%.2fx (%.2f us vs %.2f us)" : "%.2fx (%.0f us vs %.0f us)", ref / ours, ours, ref);
+}
+
+std::string session(const std::map<std::string, Result>& r) {
+    const Result* a = find(r, "BM_SessionFrames");
+    if (!a) return "not run";
+    return fmt("hand start %.0f, deal %.0f, deal end %.0f us", counter(a, "hand_us"), counter(a, "deal_us"),
+               counter(a, "dealend_us"));
+}
+
+// The players row at 6,400 and its growth from 1,600 (4 is linear).
+std::string players(const std::map<std::string, Result>& r, int what) {
+    const std::string tail = "/" + std::to_string(what);
+    const Result* small = find(r, "BM_PlayerLists/1600" + tail);
+    const Result* large = find(r, "BM_PlayerLists/6400" + tail);
+    double s = counter(small, "ms"), l = counter(large, "ms");
+    if (s <= 0 || l <= 0) return "not run";
+    return fmt("%.1f ms (x%.1f from 1,600)", l, l / s);
+}
+
 }  // namespace
 
 void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
@@ -93,6 +118,40 @@ void printTable(const std::map<std::string, Result>& r) {
     row("CMD5 vs OpenSSL MD5, 1 MB", ratio(r, "BM_CMD5/1048576", "BM_OpenSSLMD5/1048576"), ">= 0.8x");
     row("GameConfig load vs libxml2 parse alone", ratio(r, "BM_GameConfigLoad", "BM_Libxml2Parse"), ">= 0.85x");
     row("isExistType, 8 cards", micros(r, "BM_isExistType"), "< 2 us, few allocs");
+    // The real paths, each against its reference in the same iterations.
+    row("session's slowest frames (3 hands)", session(r), "< 150 us each");
+    {
+        const Result* a = find(r, "BM_SessionFrames");
+        row("session's frames", a ? fmt("median %.0f us, p99 %.0f us, max %.0f us", counter(a, "median_us"),
+                                         counter(a, "p99_us"), counter(a, "max_us"))
+                                  : std::string("not run"),
+            "");
+    }
+    {
+        const Result* a = find(r, "BM_CachedPictureSet");
+        row("cached picture set: file-system calls a set", a ? fmt("%.2f", counter(a, "file_calls_per_set")) : "not run",
+            "0");
+        row("cached picture set vs setting the texture", paired(r, "BM_CachedPictureSet"), "");
+    }
+    {
+        const Result* a = find(r, "BM_FrameSettings");
+        row("settings: file writes a frame (five sets)", a ? fmt("%.2f", counter(a, "writes_per_frame")) : "not run",
+            "<= 1");
+        row("settings: the frame's write", a ? fmt("%.0f us median, %.0f us p99, %.0f us max", counter(a, "median_us"),
+                                                   counter(a, "p99_us"), counter(a, "max_us"))
+                                             : std::string("not run"),
+            "<= 30 us");
+    }
+    row("6,400 lookers: each changes once (211)", players(r, 2), "< 40 ms");
+    row("6,400 lookers: all leave (212)", players(r, 3), "< 20 ms");
+    row("6,400 lookers: enter one by one (210)", players(r, 1), "< 10 ms");
+    row("200 with 6,400 lookers", players(r, 0), "linear");
+    row("network side, session mix, in memory vs bare parse", paired(r, "BM_NetworkInMemory/0"), ">= 0.8x");
+    row("network side, large-reply mix, in memory vs bare parse", paired(r, "BM_NetworkInMemory/1"), "");
+    row("network side through sockets vs poll+recv+split+parse", paired(r, "BM_NetworkSocket"), ">= 0.7x");
+    row("packaged configuration load vs file read + xmlReadMemory", paired(r, "BM_PackagedConfig"), ">= 0.85x");
+    row("CMD5 vs MD5_Init/Update/Final, 64 B", paired(r, "BM_MD5LowLevel/64"), ">= 0.9x");
+    row("CMD5 vs MD5_Init/Update/Final, 1 MB", paired(r, "BM_MD5LowLevel/1048576"), ">= 0.9x");
 }
 
 void reportSamples(benchmark::State& state, std::vector<double> micros) {

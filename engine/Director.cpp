@@ -12,6 +12,7 @@
 #include "engine/TaskQueue.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/Transition.h"
+#include "engine/UserDefault.h"
 
 namespace eng {
 
@@ -301,12 +302,14 @@ void Director::stepMicros(int64_t dt) {
     Clock::advance(dt);
     if (!m_animating) return;
     Scheduler::beginFrame();
+    UserDefault::beginFrame();
     ++m_frames;
     MainThreadQueue::runPending();
     m_scheduler->update(dt);
     m_actionManager->update(dt);
     applyNextScene();
     AutoreleasePool::drain();
+    UserDefault::endFrame();  // the frame's settings, in one write
 }
 
 uint64_t Director::mainLoop(uint64_t maxFrames, const std::atomic<bool>* stop) {

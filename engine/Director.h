@@ -4,8 +4,9 @@
 //
 // step(dt), in order: the clock moves forward by dt (integer microseconds),
 // main-thread tasks, per-frame updates, timers, actions, a pending scene
-// change, the autorelease pool drain. While the animation is stopped a step
-// only moves the clock.
+// change, the autorelease pool drain, the settings held during the step
+// written in one go. While the animation is stopped a step only moves the
+// clock.
 //
 // Scene changes: runWithScene (no scene yet) acts at once; replaceScene,
 // pushScene and popScene take effect at the next scene-change point of a

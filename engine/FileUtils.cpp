@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -27,12 +28,24 @@ std::string workingDir() {
     return "./";
 }
 
-bool isRegularFile(const std::string& path) {
-    struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+std::atomic<unsigned> g_pathGeneration{0};
+FileLayer g_realFiles;
+std::atomic<FileLayer*> g_fileLayer{&g_realFiles};
+
+bool isRegularFile(const std::string& path) { return !path.empty() && FileUtils::fileLayer()->isRegularFile(path); }
 
 }  // namespace
+
+bool FileLayer::isRegularFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::FILE* FileLayer::openForRead(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+
+void FileUtils::setFileLayer(FileLayer* layer) { g_fileLayer.store(layer ? layer : &g_realFiles); }
+
+FileLayer* FileUtils::fileLayer() { return g_fileLayer.load(); }
 
 FileUtils* FileUtils::getInstance() {  // any thread
     std::lock_guard<std::mutex> lock(g_instanceMutex);
@@ -49,11 +62,25 @@ FileUtils::FileUtils() {
     const char* root = std::getenv("QC_RES_ROOT");
     m_resourceRoot = (root && *root) ? withSlash(root) : std::string();
     m_searchPaths.push_back(std::string());
+    g_pathGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void FileUtils::setResourceRoot(const std::string& root) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_resourceRoot = withSlash(root);
+    forgetPaths();
+}
+
+void FileUtils::forgetPaths() {
+    m_fullPaths.clear();
+    g_pathGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+unsigned FileUtils::pathGeneration() { return g_pathGeneration.load(std::memory_order_acquire); }
+
+void FileUtils::purgeCachedEntries() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    forgetPaths();
 }
 
 std::string FileUtils::getResourceRoot() const {
@@ -64,11 +91,13 @@ std::string FileUtils::getResourceRoot() const {
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_searchPaths = paths;
+    forgetPaths();
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_searchPaths.push_back(path);
+    forgetPaths();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -82,37 +111,60 @@ std::string FileUtils::resolveSearchPath(const std::string& entry) const {
     return root + withSlash(entry);
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+std::string FileUtils::lookUp(const std::string& filename, bool fresh) const {
     if (filename.empty()) return std::string();
     if (isAbsolutePath(filename)) return filename;
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (fresh) {
+        m_fullPaths.erase(filename);
+    } else {
+        auto known = m_fullPaths.find(filename);
+        if (known != m_fullPaths.end()) return known->second;
+    }
+    // The working directory can change between calls: such paths are not kept.
+    const bool keep = !m_resourceRoot.empty();
     for (const std::string& entry : m_searchPaths) {
         std::string candidate = resolveSearchPath(entry) + filename;
-        if (isRegularFile(candidate)) return candidate;
+        if (isRegularFile(candidate)) {
+            if (keep || isAbsolutePath(entry)) m_fullPaths[filename] = candidate;
+            return candidate;
+        }
     }
     return std::string();
 }
 
+std::string FileUtils::fullPathForFilename(const std::string& filename) const { return lookUp(filename, false); }
+
 bool FileUtils::isFileExist(const std::string& filename) const {
-    return isRegularFile(fullPathForFilename(filename));
+    std::string path = lookUp(filename, false);
+    if (isRegularFile(path)) return true;
+    return !path.empty() && !isAbsolutePath(filename) && isRegularFile(lookUp(filename, true));
 }
 
 std::string FileUtils::getFileData(const std::string& filename, bool* ok) const {
     if (ok) *ok = false;
-    std::string path = fullPathForFilename(filename);
+    std::string path = lookUp(filename, false);
+    // A remembered file that has gone since: look it up again.
+    if (!path.empty() && !isAbsolutePath(filename) && !isRegularFile(path)) path = lookUp(filename, true);
     if (!isRegularFile(path)) {
         eng::logPriority(LogPriority::Warn, "file not found: %s", filename.c_str());
         return std::string();
     }
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = fileLayer()->openForRead(path);
     if (!f) {
         eng::logPriority(LogPriority::Warn, "cannot open %s: errno %d", path.c_str(), errno);
         return std::string();
     }
     std::string data;
+    // Read at its size in one go; a file that grows meanwhile is read on.
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && st.st_size > 0) {
+        data.resize(static_cast<size_t>(st.st_size));
+        data.resize(std::fread(&data[0], 1, data.size(), f));
+    }
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    while (!std::ferror(f) && (n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {

@@ -11,12 +11,28 @@
 // QC_WRITABLE_PATH, else "<working dir>/writable/"; it always ends in '/' and
 // is created (with its parents) when first asked for.
 //
+// Found full paths are remembered by name: a name found once is not looked
+// up on disk again until the search paths or the resource root change, or
+// purgeCachedEntries is called (a remembered file that has gone is looked up
+// again when it is read). Names not found are looked up every time.
+//
 // Any thread (all state is guarded by one mutex).
+#include <cstdio>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
+
+// The file-system calls of FileUtils, replaceable so that tests can count
+// or fail them.
+class FileLayer {
+public:
+    virtual ~FileLayer() = default;
+    virtual bool isRegularFile(const std::string& path);
+    virtual std::FILE* openForRead(const std::string& path);
+};
 
 class FileUtils {
 public:
@@ -38,6 +54,15 @@ public:
     std::string fullPathForFilename(const std::string& filename) const;
     // True when the name resolves to an existing regular file.
     bool isFileExist(const std::string& filename) const;
+    // Forgets the remembered full paths.
+    void purgeCachedEntries();
+    // Changes whenever remembered full paths are forgotten, also with a new
+    // instance (any thread).
+    static unsigned pathGeneration();
+
+    // Null restores the real file system. The layer is not owned.
+    static void setFileLayer(FileLayer* layer);
+    static FileLayer* fileLayer();
 
     // The whole file as bytes. Missing or unreadable: empty, *ok = false.
     std::string getFileData(const std::string& filename, bool* ok = nullptr) const;
@@ -56,11 +81,15 @@ public:
 private:
     FileUtils();
     std::string resolveSearchPath(const std::string& entry) const;  // under lock
+    void forgetPaths();  // under lock
+    // The looked-up full path; `fresh` skips the remembered one.
+    std::string lookUp(const std::string& filename, bool fresh) const;
 
     mutable std::mutex m_mutex;
     std::string m_resourceRoot;
     std::vector<std::string> m_searchPaths;
     std::string m_writableSetting;
+    mutable std::unordered_map<std::string, std::string> m_fullPaths;
 };
 
 }  // namespace eng

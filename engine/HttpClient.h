@@ -5,8 +5,9 @@
 //
 // Success means the transfer ended and the status is 2xx. Redirects are
 // followed up to a limit (http and https only); a connection that takes too
-// long, a body that stays below the low speed for too long, or a body above
-// the size cap ends the transfer with a failure.
+// long, a body that stays below the low speed for too long, a transfer that
+// is not over by its overall deadline, or a body above the size cap ends
+// the transfer with a failure.
 //
 // shutdown() (or destroyInstance) cancels what is in flight; no callback of
 // an earlier request runs after it.
@@ -34,6 +35,11 @@ struct HttpOptions {
     long lowSpeedSeconds = 20;  // ... below which, for this long, the transfer ends
     long maxRedirects = 5;
     size_t maxBodyBytes = 8u << 20;
+    // The whole transfer, connect and redirects included: a peer that
+    // trickles just above the low speed cannot hold a transfer for ever.
+    // 30 s for the web services' replies (a few kilobytes); the resource
+    // downloader sets its own.
+    long totalTimeoutMs = 30000;
 };
 
 class HttpClient {

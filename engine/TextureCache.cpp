@@ -84,14 +84,39 @@ Texture2D* TextureCache::insert(const std::string& key, const PngInfo& info) {
     return tex;
 }
 
+Texture2D* TextureCache::byName(const std::string& name) {
+    const unsigned generation = FileUtils::pathGeneration();
+    if (generation != m_nameGeneration) {
+        m_byName.clear();
+        m_nameGeneration = generation;
+        return nullptr;
+    }
+    auto it = m_byName.find(name);
+    return it == m_byName.end() ? nullptr : it->second;
+}
+
+void TextureCache::rememberName(const std::string& name, Texture2D* tex) {
+    if (!tex) return;
+    const unsigned generation = FileUtils::pathGeneration();
+    if (generation != m_nameGeneration) {
+        m_byName.clear();
+        m_nameGeneration = generation;
+    }
+    m_byName[name] = tex;
+}
+
 Texture2D* TextureCache::addImage(const std::string& path) {
+    if (Texture2D* known = byName(path)) return known;
     std::string key = keyFor(path);
     if (key.empty()) {
         eng::logPriority(LogPriority::Warn, "texture file not found: %s", path.c_str());
         return nullptr;
     }
     auto it = m_textures.find(key);
-    if (it != m_textures.end()) return it->second;
+    if (it != m_textures.end()) {
+        rememberName(path, it->second);
+        return it->second;
+    }
     bool ok = false;
     std::string bytes = FileUtils::getInstance()->getFileData(key, &ok);
     PngInfo info;
@@ -99,14 +124,21 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         eng::logPriority(LogPriority::Warn, "cannot load texture %s", path.c_str());
         return nullptr;
     }
-    return insert(key, info);
+    Texture2D* tex = insert(key, info);
+    rememberName(path, tex);
+    return tex;
 }
 
 void TextureCache::addImageAsync(const std::string& path, Ref* target, SEL_TextureLoaded selector) {
+    if (Texture2D* known = byName(path)) {
+        TextureLoadedCallback(target, selector)(known);
+        return;
+    }
     std::string key = keyFor(path);
     if (!key.empty()) {
         auto it = m_textures.find(key);
         if (it != m_textures.end()) {
+            rememberName(path, it->second);
             TextureLoadedCallback(target, selector)(it->second);
             return;
         }
@@ -150,6 +182,7 @@ void TextureCache::workerLoop() {  // worker thread
             job->settle();
             Texture2D* tex = nullptr;
             if (cache && job->ok) tex = cache->insert(job->key, job->info);
+            if (cache) cache->rememberName(job->name, tex);
             if (!tex) eng::logPriority(LogPriority::Warn, "async texture load failed: %s", job->name.c_str());
             job->deliver(tex);
         });
@@ -162,6 +195,10 @@ size_t TextureCache::pendingAsync() const {  // any thread
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& path) const {
+    if (FileUtils::pathGeneration() == m_nameGeneration) {
+        auto known = m_byName.find(path);
+        if (known != m_byName.end()) return known->second;
+    }
     std::string key = FileUtils::isAbsolutePath(path) ? path : keyFor(path);
     auto it = m_textures.find(key);
     return it == m_textures.end() ? nullptr : it->second;
@@ -170,6 +207,7 @@ Texture2D* TextureCache::textureForKey(const std::string& path) const {
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
         if (it->second == texture) {
+            for (auto n = m_byName.begin(); n != m_byName.end();) n = n->second == texture ? m_byName.erase(n) : std::next(n);
             it->second->release();
             m_textures.erase(it);
             return;
@@ -185,6 +223,7 @@ void TextureCache::removeTextureForKey(const std::string& path) {
 void TextureCache::removeAllTextures() {
     auto textures = std::move(m_textures);
     m_textures.clear();
+    m_byName.clear();
     for (auto& kv : textures) kv.second->release();
 }
 

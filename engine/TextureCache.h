@@ -1,6 +1,9 @@
 #pragma once
 // The texture cache: textures by full path.
 //
+// A name asked for before finds its texture without a file-system call
+// (until the file utilities' search paths change).
+//
 // addImage loads at once. addImageAsync reads and checks the file on a
 // worker thread and calls target->selector on the main thread (through the
 // main-thread queue, so on a later director step) with the texture, or with
@@ -16,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 #include "engine/Selectors.h"
 #include "engine/Texture2D.h"
@@ -49,9 +53,14 @@ private:
     struct Job;
     static std::string keyFor(const std::string& path);
     Texture2D* insert(const std::string& key, const PngInfo& info);
+    Texture2D* byName(const std::string& name);
+    void rememberName(const std::string& name, Texture2D* tex);
     void workerLoop();  // worker thread
 
     std::map<std::string, Texture2D*> m_textures;  // retained
+    // Names asked for to their textures (held by m_textures).
+    std::unordered_map<std::string, Texture2D*> m_byName;
+    unsigned m_nameGeneration = 0;
 
     mutable std::mutex m_jobMutex;
     std::condition_variable m_jobCv;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,8 @@ namespace {
 
 std::mutex g_instanceMutex;
 std::unique_ptr<UserDefault> g_instance;
+std::atomic<int> g_frameDepth{0};
+std::atomic<bool> g_anyHeld{false};  // a store holds sets for the frame's end
 
 const char* kRoot = "userDefault";
 const char* kEntry = "entry";
@@ -90,14 +93,16 @@ std::string nodeText(xmlNode* node) {
     return s;
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
+bool pwriteAll(int fd, const char* data, size_t size) {
+    off_t at = 0;
     while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
+        ssize_t n = ::pwrite(fd, data, size, at);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         data += n;
+        at += n;
         size -= static_cast<size_t>(n);
     }
     return true;
@@ -124,15 +129,32 @@ void UserDefault::destroyInstance() {
     g_instance.reset();
 }
 
+void UserDefault::beginFrame() { g_frameDepth.fetch_add(1); }
+
+void UserDefault::endFrame() {
+    if (g_frameDepth.fetch_sub(1) != 1 || !g_anyHeld.exchange(false)) return;
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    if (g_instance) g_instance->writeHeld();
+}
+
+void UserDefault::writeHeld() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_held) return;
+    m_held = false;
+    m_lastWriteOk = save();
+}
+
 UserDefault::UserDefault() : m_path(FileUtils::getInstance()->getWritablePath() + fileName()) {}
 
 UserDefault::~UserDefault() {
+    writeHeld();
     {
         std::lock_guard<std::mutex> lock(m_syncMutex);
         m_syncStop = true;
     }
     m_syncCond.notify_all();
     if (m_syncer.joinable()) m_syncer.join();
+    closeFiles();
 }
 
 void UserDefault::requestSync() {
@@ -214,52 +236,105 @@ void UserDefault::load() {
     xmlFreeDoc(doc);
 }
 
-bool UserDefault::save() {
-    xmlDoc* doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
-    xmlNode* root = xmlNewNode(nullptr, reinterpret_cast<const xmlChar*>(kRoot));
-    xmlDocSetRootElement(doc, root);
+namespace {
+
+// Escapes text for element content, or for an attribute value (where tabs
+// and line feeds would otherwise be read back as spaces).
+void appendEscaped(std::string& out, const std::string& text, bool attribute) {
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += attribute ? "&quot;" : "\""; break;
+        case '\r': out += "&#13;"; break;
+        case '\n': out += attribute ? "&#10;" : "\n"; break;
+        case '\t': out += attribute ? "&#9;" : "\t"; break;
+        default: out += c;
+        }
+    }
+}
+
+}  // namespace
+
+// The document as text, written directly (building a parser tree to dump it
+// cost most of a write).
+void UserDefault::serialise(std::string& out) const {
+    out.clear();
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefault>\n";
     for (const auto& kv : m_values) {
         bool plain = xmlSafe(kv.first) && xmlSafe(kv.second);
-        const std::string key = plain ? kv.first : toHex(kv.first);
-        const std::string value = plain ? kv.second : toHex(kv.second);
-        xmlNode* e = xmlNewTextChild(root, nullptr, reinterpret_cast<const xmlChar*>(kEntry),
-                                     reinterpret_cast<const xmlChar*>(value.c_str()));
-        if (!plain) xmlNewProp(e, reinterpret_cast<const xmlChar*>("hex"), reinterpret_cast<const xmlChar*>("1"));
-        xmlNewProp(e, reinterpret_cast<const xmlChar*>("key"), reinterpret_cast<const xmlChar*>(key.c_str()));
+        out += plain ? "  <entry key=\"" : "  <entry hex=\"1\" key=\"";
+        if (plain) {
+            appendEscaped(out, kv.first, true);
+            out += "\">";
+            appendEscaped(out, kv.second, false);
+        } else {
+            out += toHex(kv.first);
+            out += "\">";
+            out += toHex(kv.second);
+        }
+        out += "</entry>\n";
     }
-    xmlChar* mem = nullptr;
-    int size = 0;
-    xmlDocDumpFormatMemoryEnc(doc, &mem, &size, "UTF-8", 1);
-    xmlFreeDoc(doc);
-    if (!mem) {
-        ENG_LOG_ERROR("user defaults: cannot serialise");
-        return false;
+    out += "</userDefault>\n";
+}
+
+bool UserDefault::save() {
+    serialise(m_buffer);
+    const char* mem = m_buffer.data();
+    const size_t size = m_buffer.size();
+    bool ok = writeFast(mem, size);
+    if (!ok) {
+        closeFiles();  // the names may have changed under us: once more from the names
+        ok = writeFast(mem, size);
     }
-    std::string tmp = m_path + ".tmp";
-    bool ok = false;
-    // The temp file of the last write is reused: overwritten from the start,
-    // then cut to size (cutting to zero first would make the file system
-    // flush it on close). The exchange leaves the old version as the next
-    // temp file; neither step starts disk I/O on this thread.
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ok = writeAll(fd, reinterpret_cast<const char*>(mem), static_cast<size_t>(size)) &&
-             ::ftruncate(fd, static_cast<off_t>(size)) == 0;
-        ok = (::close(fd) == 0) && ok;
-    }
-    xmlFree(mem);
-    if (ok)
-        ok = ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE) == 0 ||
-             std::rename(tmp.c_str(), m_path.c_str()) == 0;
     if (!ok) {
         ENG_LOG_ERROR("user defaults: write of %s failed: errno %d", m_path.c_str(), errno);
-        ::unlink(tmp.c_str());
+        closeFiles();
+        ::unlink((m_path + ".tmp").c_str());
         m_dirty = true;
         return false;
     }
     m_dirty = false;
+    ++m_writes;
     requestSync();
     return true;
+}
+
+// The temp file of the last write is reused: overwritten from the start and
+// cut only when the text got shorter (cutting to zero first would make the
+// file system flush it on close). The exchange leaves the old version as the
+// next temp file; both files stay open between writes, so a write is one
+// positioned write and the exchange. Neither step starts disk I/O on this
+// thread.
+bool UserDefault::writeFast(const char* data, size_t size) {
+    const std::string tmp = m_path + ".tmp";
+    if (m_tmp.fd < 0) {
+        m_tmp.fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        m_tmp.size = -1;
+        if (m_tmp.fd < 0) return false;
+    }
+    if (!pwriteAll(m_tmp.fd, data, size)) return false;
+    if (m_tmp.size < 0 || static_cast<size_t>(m_tmp.size) > size) {
+        if (::ftruncate(m_tmp.fd, static_cast<off_t>(size)) != 0) return false;
+    }
+    m_tmp.size = static_cast<long long>(size);
+    if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE) == 0) {
+        std::swap(m_tmp, m_file);  // the old file is the temp file now
+        return true;
+    }
+    if (std::rename(tmp.c_str(), m_path.c_str()) != 0) return false;
+    if (m_file.fd >= 0) ::close(m_file.fd);
+    m_file = m_tmp;
+    m_tmp = OpenFile();
+    return true;
+}
+
+void UserDefault::closeFiles() {
+    for (OpenFile* f : {&m_tmp, &m_file}) {
+        if (f->fd >= 0) ::close(f->fd);
+        *f = OpenFile();
+    }
 }
 
 bool UserDefault::lookup(const char* key, std::string* out) {
@@ -277,7 +352,7 @@ void UserDefault::store(const char* key, const std::string& value) {
     auto it = m_values.find(key);
     if (it != m_values.end() && it->second == value && !m_dirty) return;  // the file has it
     m_values[key] = value;
-    m_lastWriteOk = save();
+    saveOrHold();
 }
 
 bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
@@ -342,11 +417,22 @@ bool UserDefault::hasKey(const char* key) {
 void UserDefault::deleteValueForKey(const char* key) {
     if (!key) return;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_values.erase(key)) m_lastWriteOk = save();
+    if (m_values.erase(key)) saveOrHold();
+}
+
+void UserDefault::saveOrHold() {
+    if (g_frameDepth.load() > 0) {
+        m_dirty = true;
+        m_held = true;
+        g_anyHeld.store(true);
+        return;
+    }
+    m_lastWriteOk = save();
 }
 
 bool UserDefault::flush() {
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_held = false;
     if (m_dirty) m_lastWriteOk = save();
     return !m_dirty;
 }

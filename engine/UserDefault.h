@@ -10,10 +10,12 @@
 // Texts that are not valid UTF-8 or hold control characters XML cannot carry
 // are written hex-encoded so that any value round-trips.
 //
-// Every set that changes a value writes the whole file at once: a temp file
-// is written and renamed over the old one, so a killed process leaves either
-// the old or the new file, never a torn one, and a set that has returned
-// survives the process being killed. The fsync that makes it survive a power
+// A set that changes a value writes the whole file: a temp file is written
+// and renamed over the old one, so a killed process leaves either the old or
+// the new file, never a torn one. Outside a director frame the write happens
+// in the set, so a set that has returned survives the process being killed.
+// Inside a frame the sets are held and the frame writes the file once, at
+// its end: a value set before a frame ended survives a kill after it. The fsync that makes it survive a power
 // cut runs on a syncer thread of the store. A file that does not parse is
 // logged and kept aside as "UserDefault.xml.bad" (the store starts empty); a
 // leftover temp file is ignored.
@@ -33,6 +35,10 @@ public:
     static UserDefault* getInstance();
     static void destroyInstance();
     static const char* fileName() { return "UserDefault.xml"; }
+    // The director's frame brackets (main thread; frames may nest): sets in
+    // between are written once, when the outermost frame ends.
+    static void beginFrame();
+    static void endFrame();
 
     bool getBoolForKey(const char* key, bool defaultValue = false);
     int getIntegerForKey(const char* key, int defaultValue = 0);
@@ -48,9 +54,11 @@ public:
 
     bool hasKey(const char* key);
     void deleteValueForKey(const char* key);
-    // Writes are immediate; flush writes again only when an earlier write
-    // failed (true when the file holds every value).
+    // Writes what is held or failed before, now (true when the file holds
+    // every value).
     bool flush();
+    // Files written since the store was created.
+    unsigned long writeCount() const { return m_writes; }
 
     // Full path of the backing file.
     const std::string& filePath() const { return m_path; }
@@ -65,6 +73,11 @@ private:
     bool lookup(const char* key, std::string* out);
     void store(const char* key, const std::string& value);
     bool save();  // under lock
+    void serialise(std::string& out) const;  // under lock
+    void writeHeld();
+    void saveOrHold();  // under lock
+    bool writeFast(const char* data, size_t size);  // under lock
+    void closeFiles();  // under lock
     void requestSync();
     void syncLoop();  // syncer thread
 
@@ -72,7 +85,16 @@ private:
     std::string m_path;
     std::map<std::string, std::string> m_values;
     bool m_lastWriteOk = true;
-    bool m_dirty = false;  // a value not in the file (a write failed)
+    bool m_dirty = false;  // a value not in the file (held, or a write failed)
+    bool m_held = false;   // sets of the current frame wait for its end
+    unsigned long m_writes = 0;
+    std::string m_buffer;  // the last write's text, reused
+    struct OpenFile {
+        int fd = -1;
+        long long size = -1;  // as last written, -1 unknown
+    };
+    OpenFile m_tmp;   // the file now at the temp name
+    OpenFile m_file;  // the file now at the file's name, when open
 
     std::mutex m_syncMutex;  // guards the three below
     std::condition_variable m_syncCond;

@@ -1,5 +1,7 @@
 #include "core/app/Lobby.h"
 
+#include <climits>
+
 #include "core/app/ResFolders.h"
 #include "core/app/ScreenTable.h"
 #include "core/config/GameConfig.h"
@@ -109,7 +111,9 @@ bool Lobby::loadtimesupdate() {
 }
 
 void Lobby::setLoadTimes(int count) {
-    m_loadTimes = loadtimesupdate() ? 1 : count + 1;
+    // A saved count at the top (or a broken one) must not wrap round.
+    if (loadtimesupdate()) m_loadTimes = 1;
+    else m_loadTimes = count < 0 ? 1 : count == INT_MAX ? INT_MAX : count + 1;
     GameInfoSave::instance()->setIntegerForKey("logintimes", m_loadTimes);
 }
 

@@ -17,7 +17,6 @@ std::string GameInfoSave::userKey(const char* prefix, int userId) { return prefi
 
 void GameInfoSave::setIntegerForKey(const char* key, int value) {
     store()->setIntegerForKey(key, value);
-    store()->flush();
 }
 
 int GameInfoSave::getIntegerForKey(const char* key, int defaultValue) {
@@ -26,7 +25,6 @@ int GameInfoSave::getIntegerForKey(const char* key, int defaultValue) {
 
 void GameInfoSave::setBoolForKey(const char* key, bool value) {
     store()->setBoolForKey(key, value);
-    store()->flush();
 }
 
 bool GameInfoSave::getBoolForKey(const char* key, bool defaultValue) {
@@ -35,7 +33,6 @@ bool GameInfoSave::getBoolForKey(const char* key, bool defaultValue) {
 
 void GameInfoSave::setStringForKey(const char* key, std::string value) {
     store()->setStringForKey(key, value);
-    store()->flush();
 }
 
 std::string GameInfoSave::getStringForKey(const char* key, std::string defaultValue) {
@@ -44,7 +41,6 @@ std::string GameInfoSave::getStringForKey(const char* key, std::string defaultVa
 
 void GameInfoSave::setFloatForKey(const char* key, float value) {
     store()->setFloatForKey(key, value);
-    store()->flush();
 }
 
 float GameInfoSave::getFloatForKey(const char* key, float defaultValue) {
@@ -53,7 +49,6 @@ float GameInfoSave::getFloatForKey(const char* key, float defaultValue) {
 
 void GameInfoSave::setDoubleForKey(const char* key, double value) {
     store()->setDoubleForKey(key, value);
-    store()->flush();
 }
 
 double GameInfoSave::getDoubleForKey(const char* key, double defaultValue) {

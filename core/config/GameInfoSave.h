@@ -1,6 +1,7 @@
 #pragma once
-// Typed access to the saved settings (the engine's user defaults); every
-// write is flushed at once. Main thread only.
+// Typed access to the saved settings (the engine's user defaults); a write
+// reaches the file at once, or at the end of the director frame it is made
+// in. Main thread only.
 #include <string>
 
 class GameInfoSave {

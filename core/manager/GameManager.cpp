@@ -1,6 +1,9 @@
 #include "core/manager/GameManager.h"
 
-GameManager::GameManager() {}
+GameManager::GameManager() {
+    m_table.setServerManager(&m_serverManager);
+    m_serverManager.setLoginFirst(true);
+}
 
 // The server manager goes before the table and the queues (declared before
 // it): it stops the network thread and every connect attempt, whose entry
@@ -59,7 +62,9 @@ void GameManager::onGameUpdate() {
     m_serverManager.onGameServerUpdate();
     std::vector<int> closing;
     closing.swap(m_closeAfterUpdate);
-    for (int serverId : closing) m_serverManager.delGameServer(serverId, m_gameId);
+    for (int serverId : closing)
+        if (serverId != m_curShard.serverid)  // unless chosen again meanwhile
+            m_serverManager.delGameServer(serverId, m_gameId);
 }
 
 void GameManager::resetUserCaches() {

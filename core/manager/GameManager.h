@@ -54,6 +54,7 @@ public:
     void onTableList(int serverId, TableList list) override;
     void onPushDialogBox(int serverId, PushMsg msg) override;
     void onConnect(int serverId, bool ok) override;  // connection thread
+    void onConnectAttempt(int serverId, unsigned attempt, bool ok) override;  // connection thread
     void onNetClose(int serverId) override;          // network thread
     void onNewGive(int serverId, NewUserAward award) override;
     void onBankruptcyProtect(int serverId, int remain) override;
@@ -193,8 +194,13 @@ public:
 private:
     struct ConnectResult {
         int serverId;
+        unsigned attempt;
         bool ok;
     };
+
+    // Connects to m_curShard at the address given and makes that attempt
+    // the current one: only its result and its login reply count.
+    void startAttempt(const std::string& host, int port);
 
     // The connection thread's report, taken on the main thread.
     void handleConnect(const ConnectResult& result);
@@ -229,6 +235,8 @@ private:
     GameServerManager m_serverManager;
     GameServer* m_curServer = nullptr;
     std::vector<int> m_closeAfterUpdate;  // superseded connections, closed after the frame's deliveries
+    unsigned m_attempt = 0;       // the current attempt's number on m_curShard's connection
+    bool m_loginAwaited = false;  // its login went out and has no reply yet
     // Web requests: created on first use, kept, released at teardown.
     ModifyUserInfo* m_modifyReq = nullptr;
     ReqGameConfig* m_configReq = nullptr;

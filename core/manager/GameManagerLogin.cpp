@@ -49,9 +49,14 @@ void GameManager::connectServer() {
         m_curShard.serverport = g_pGameConfig->getDebugPort();
     }
     eng::log("connect server %d %s:%d", m_curShard.serverid, m_curShard.serverip.c_str(), m_curShard.serverport);
-    m_serverManager.addGameServer(m_curShard.serverid, m_gameId, m_curShard.serverip, m_curShard.serverport, true,
-                                  this);
+    startAttempt(m_curShard.serverip, m_curShard.serverport);
+}
+
+void GameManager::startAttempt(const std::string& host, int port) {
+    m_serverManager.addGameServer(m_curShard.serverid, m_gameId, host, port, true, this);
     m_curServer = m_serverManager.getGameServer(m_curShard.serverid, m_gameId);
+    m_attempt = m_curServer ? m_curServer->connectAttempt() : 0;
+    m_loginAwaited = false;
     startNetwork();
 }
 
@@ -111,26 +116,33 @@ void GameManager::onRecommondServer(bool ok, std::vector<SenceServer> servers) {
     }
     // Another shard: connect there; the enter request follows its login.
     m_curShard = *shard;
-    m_serverManager.addGameServer(shard->serverid, m_gameId, shard->serverip, shard->serverport, true, this);
-    m_curServer = m_serverManager.getGameServer(shard->serverid, m_gameId);
-    startNetwork();
+    startAttempt(shard->serverip, shard->serverport);
 }
 
 // Connection thread: the result goes to the main thread's pump.
-void GameManager::onConnect(int serverId, bool ok) {
+void GameManager::onConnectAttempt(int serverId, unsigned attempt, bool ok) {
     eng::log("connect result %s", ok ? "success" : "false");
     Lock lock(m_connectMutex);
-    m_connectResults.push_back(ConnectResult{serverId, ok});
+    m_connectResults.push_back(ConnectResult{serverId, attempt, ok});
+}
+
+// Without its number the result is taken as the connection's newest attempt.
+void GameManager::onConnect(int serverId, bool ok) {
+    GameServer* server = m_serverManager.getGameServer(serverId, m_gameId);
+    onConnectAttempt(serverId, server ? server->connectAttempt() : 0, ok);
 }
 
 void GameManager::handleConnect(const ConnectResult& result) {
-    if (result.serverId != m_curShard.serverid) {
-        eng::log("connect result of server %d ignored: the attempt was superseded", result.serverId);
+    // Per attempt: a re-target of the same connection supersedes its
+    // earlier attempt as much as a choice of another server does.
+    if (result.serverId != m_curShard.serverid || result.attempt != m_attempt) {
+        eng::log("connect result of server %d (attempt %u) ignored: the attempt was superseded", result.serverId,
+                 result.attempt);
         return;
     }
     if (result.ok) {
         if (GameServer* server = m_serverManager.getGameServer(result.serverId, m_gameId))
-            server->accountLogin(0, m_platUser, "pf");
+            m_loginAwaited = server->accountLogin(0, m_platUser, "pf") == 1;
         return;
     }
     if (m_targetScene >= 0 && retryNextServer()) return;
@@ -168,6 +180,14 @@ void GameManager::onLoginRet(int /*param*/, int serverId, LoginRet ret) {
         m_closeAfterUpdate.push_back(serverId);
         return;
     }
+    GameServer* replying = m_serverManager.getGameServer(serverId, m_gameId);
+    if (!m_loginAwaited || !replying || replying->dispatchAttempt() != m_attempt) {
+        // The same connection, but an earlier attempt's reply, or one the
+        // current login did not ask for.
+        eng::log("login reply of server %d ignored: not the current attempt's", serverId);
+        return;
+    }
+    m_loginAwaited = false;
     m_loginRet = ret;
     eng::log("login retcode:%d", ret.ret);
     if (!g_pGameConfig) {

@@ -11,8 +11,8 @@
 using google::protobuf::MessageLite;
 
 GameServer::GameServer(int serverId, int gameId, const std::string& host, int port, bool heartbeat,
-                       IGameServerEvent* sink)
-    : m_serverId(serverId), m_gameId(gameId), m_heartBeat(this) {
+                       IGameServerEvent* sink, bool loginFirst)
+    : m_serverId(serverId), m_gameId(gameId), m_heartBeat(this), m_loginFirst(loginFirst) {
     reLocation(host, port, heartbeat, sink);
 }
 
@@ -25,8 +25,11 @@ GameServer::~GameServer() {
     Lock lock(m_queueLock);
     for (GSMessage& m : m_queue) delete m.message;
     m_queue.clear();
-    for (GSMessage& m : m_spares) delete m.message;
+    for (auto& list : m_spares)
+        for (MessageLite* m : list) delete m;
     m_spares.clear();
+    delete m_used.message;
+    m_used = GSMessage();
 }
 
 int GameServer::reLocation(const std::string& host, int port, bool heartbeat, IGameServerEvent* sink) {
@@ -38,6 +41,14 @@ int GameServer::reLocation(const std::string& host, int port, bool heartbeat, IG
     }
     m_heartbeatWanted.store(heartbeat);
     m_sink.store(sink);
+    {
+        // A new attempt is a new session: what waited for the old one's
+        // login goes with it, as the client's send buffer does.
+        Lock lock(m_sendLock);
+        m_loginSent = false;
+        m_held.clear();
+        m_heldBytes = 0;
+    }
     if (m_client) {
         m_client->close(true);
         m_client->relocation(host, port, CONNECT_TIMEOUT, this);
@@ -53,14 +64,27 @@ int GameServer::reLocation(const std::string& host, int port, bool heartbeat, IG
 // ---- network side ----
 
 void GameServer::onNetConnect(bool ok) {
+    bool beat = m_heartbeatWanted.load();
+    if (beat) {
+        Lock lock(m_sendLock);
+        beat = !m_loginFirst || m_loginSent;  // else it starts with the login
+    }
     if (!ok) {
         m_heartBeat.setVisible(false);
-    } else if (m_heartbeatWanted.load()) {
+    } else if (beat) {
         onConnectSuccess();
     }
+    const unsigned attempt = m_client ? m_client->reportingAttempt() : 0;
     // Last: the sink may send the login request or re-target this connection.
-    if (IGameServerEvent* sink = m_sink.load()) sink->onConnect(m_serverId, ok);
+    if (IGameServerEvent* sink = m_sink.load()) sink->onConnectAttempt(m_serverId, attempt, ok);
 }
+
+void GameServer::setLoginFirst(bool on) {
+    Lock lock(m_sendLock);
+    m_loginFirst = on;
+}
+
+unsigned GameServer::connectAttempt() const { return m_client ? m_client->attempt() : 0; }
 
 void GameServer::onConnectSuccess() {
     // A late success of an attempt that a re-target has already replaced
@@ -101,14 +125,24 @@ void GameServer::onGameserverMsg(MsgHead head, MessageLite* prototype) {
         onHeartBeat();
         return;
     }
-    MessageLite* fresh = takeSpare(head.cmdId);
+    // Usually one lock: a kept message of the command takes the parsed
+    // prototype's place, and the prototype itself is queued.
+    MessageLite* fresh = nullptr;
+    {
+        Lock lock(m_queueLock);
+        fresh = takeSpareLocked(head.cmdId);
+        if (fresh && m_client && m_client->exchangePrototype(head.cmdId, prototype, fresh)) {
+            m_queue.push_back(GSMessage{head, prototype});
+            return;
+        }
+    }
+    const bool tried = fresh != nullptr;
     if (!fresh) fresh = getMessageLite(head.cmdId);
     if (!fresh) {
         eng::log("do not regist message:%d", head.cmdId);
         return;
     }
-    // The parsed prototype itself is queued; the fresh message takes its place.
-    if (m_client && m_client->exchangePrototype(head.cmdId, prototype, fresh)) {
+    if (!tried && m_client && m_client->exchangePrototype(head.cmdId, prototype, fresh)) {
         queueMessage(head, prototype);
         return;
     }
@@ -132,8 +166,9 @@ void GameServer::onError(MsgHead head, const char* body, int bodyLength) {
 void GameServer::onDecodeError(MsgHead head) { eng::log("decode message error:%d", head.cmdId); }
 
 void GameServer::queueMessage(const MsgHead& head, MessageLite* message) {
+    const unsigned attempt = m_client ? m_client->parsingAttempt() : 0;
     Lock lock(m_queueLock);
-    m_queue.push_back(GSMessage{head, message});
+    m_queue.push_back(GSMessage{head, message, attempt});
 }
 
 void GameServer::parseBufferMessage() {
@@ -162,36 +197,66 @@ void GameServer::sendBufferMessage() {
 
 void GameServer::onServerUpdate() {
     GSMessage entry;
+    bool have = false;
+    MessageLite* extra = nullptr;
     {
+        // The reply dispatched last is kept for reuse under the same lock.
         Lock lock(m_queueLock);
-        if (m_queue.empty()) return;
-        entry = m_queue.front();
-        m_queue.pop_front();
+        if (m_used.message) {
+            if (!keepSpareLocked(m_used)) extra = m_used.message;
+            m_used = GSMessage();
+        }
+        if (!m_queue.empty()) {
+            entry = m_queue.front();
+            m_queue.pop_front();
+            have = true;
+        }
     }
+    delete extra;
+    if (!have) return;
+    m_dispatchAttempt = entry.attempt;
     parseMessage(entry.head, entry.message);
     recycle(entry);
 }
 
 void GameServer::recycle(const GSMessage& entry) {
-    if (entry.message && entry.head.kind != MSG_KIND_ERROR) {
-        Lock lock(m_queueLock);
-        if (m_spares.size() < MAX_SPARES) {
-            m_spares.push_back(entry);
-            return;
-        }
+    if (!entry.message || entry.head.kind == MSG_KIND_ERROR) {
+        delete entry.message;
+        return;
     }
-    delete entry.message;
+    if (!m_used.message) {
+        m_used = entry;
+        return;
+    }
+    // A dispatch that drained further replies itself: keep this one now.
+    bool kept;
+    {
+        Lock lock(m_queueLock);
+        kept = keepSpareLocked(entry);
+    }
+    if (!kept) delete entry.message;
 }
 
-MessageLite* GameServer::takeSpare(int cmdId) {
-    Lock lock(m_queueLock);
-    for (size_t i = m_spares.size(); i-- > 0;) {
-        if (m_spares[i].head.cmdId != cmdId) continue;
-        MessageLite* m = m_spares[i].message;
-        m_spares.erase(m_spares.begin() + static_cast<long>(i));
-        return m;
-    }
-    return nullptr;
+bool GameServer::keepSpareLocked(const GSMessage& entry) {
+    const int cmd = entry.head.cmdId;
+    if (cmd < 0 || cmd >= SPARE_SLOTS) return false;
+    if (m_spares.empty()) m_spares.resize(SPARE_SLOTS);
+    std::vector<MessageLite*>& list = m_spares[static_cast<size_t>(cmd)];
+    // Small replies come in bursts: enough are kept to parse a burst without
+    // allocating; of large ones only a few.
+    const size_t keep = entry.head.length <= SMALL_SPARE_BYTES ? MAX_SMALL_SPARES : MAX_SPARES;
+    if (list.size() >= keep) return false;
+    list.push_back(entry.message);
+    return true;
+}
+
+MessageLite* GameServer::takeSpareLocked(int cmdId) {
+    if (cmdId < 0 || static_cast<size_t>(cmdId) >= m_spares.size()) return nullptr;
+    std::vector<MessageLite*>& list = m_spares[static_cast<size_t>(cmdId)];
+    if (list.empty()) return nullptr;
+    MessageLite* m = list.back();
+    list.pop_back();
+    return m;
 }
 
 void GameServer::parseMessage(const MsgHead& head, MessageLite* message) {
@@ -264,8 +329,38 @@ int GameServer::sendMsg(int param, int cmdId, int bodyFlag, const char* data, in
     std::string packet(static_cast<size_t>(head.length), '\0');
     head.encodeHead(&packet[0]);
     if (len > 0) packet.replace(MSG_HEAD_SIZE, static_cast<size_t>(len), data, static_cast<size_t>(len));
-    int n = m_client->sendMsg(packet.data(), static_cast<int>(packet.size()));
-    return n == static_cast<int>(packet.size()) ? 1 : 0;
+    bool startBeat = false;
+    int ok;
+    {
+        Lock lock(m_sendLock);
+        ok = queuePacket(cmdId, packet);
+        startBeat = ok && m_loginFirst && cmdId == CMD_LOGIN;
+    }
+    if (startBeat && m_heartbeatWanted.load()) onConnectSuccess();  // nothing while still connecting
+    return ok;
+}
+
+int GameServer::queuePacket(int cmdId, const std::string& packet) {
+    const int size = static_cast<int>(packet.size());
+    if (!m_loginFirst || m_loginSent) return m_client->sendMsg(packet.data(), size) == size ? 1 : 0;
+    if (cmdId != CMD_LOGIN) {
+        if (!m_client->isConnected() && !m_client->isConnecting()) return 0;
+        if (m_heldBytes + packet.size() > static_cast<size_t>(MSG_BUFFER_SIZE)) {
+            eng::log("request %d refused: too much waits for the login", cmdId);
+            return 0;
+        }
+        m_held.push_back(packet);
+        m_heldBytes += packet.size();
+        return 1;
+    }
+    if (m_client->sendMsg(packet.data(), size) != size) return 0;
+    m_loginSent = true;
+    for (const std::string& waiting : m_held)
+        if (m_client->sendMsg(waiting.data(), static_cast<int>(waiting.size())) != static_cast<int>(waiting.size()))
+            eng::log("a request that waited for the login was dropped: the send buffer is full");
+    m_held.clear();
+    m_heldBytes = 0;
+    return 1;
 }
 
 int GameServer::sendMsg(int param, int cmdId, int bodyFlag, const std::string& body) {

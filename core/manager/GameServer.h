@@ -27,6 +27,7 @@ class NetWakeup;
 struct GSMessage {
     MsgHead head;
     google::protobuf::MessageLite* message = nullptr;
+    unsigned attempt = 0;  // the connect attempt whose socket it came from
 };
 
 struct GameServerInfo {
@@ -38,10 +39,11 @@ struct GameServerInfo {
 
 class GameServer : public ISvrNetEvent {
 public:
-    enum { CONNECT_TIMEOUT = 15 };
+    enum { CONNECT_TIMEOUT = 15, CMD_LOGIN = 100 };
 
+    // loginFirst: see setLoginFirst, on from the first attempt.
     GameServer(int serverId, int gameId, const std::string& host, int port, bool heartbeat,
-               IGameServerEvent* sink);
+               IGameServerEvent* sink, bool loginFirst = false);
     ~GameServer() override;
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
@@ -153,13 +155,22 @@ public:
     // ---- the connection's stored state (main thread)
     const UserInfo& getUserInfo() const { return m_state.profile; }
     const TableList& getTableList() const { return m_state.tableList; }
-    const std::vector<tutorial::Ans_TablePlayerInfo>& getPlayers() const { return m_state.players; }
+    const std::vector<tutorial::Ans_TablePlayerInfo>& getPlayers() const { return m_state.players.items(); }
     const tutorial::Ans_TablePlayerInfo* getPlayer(int userId) const { return m_state.getPlayer(userId); }
     void delPlayers(int userId) { m_state.delPlayers(userId); }
     void addPlayers(const tutorial::Ans_TablePlayerInfo& info) { m_state.addPlayers(info); }
     static void copyPlayerInfo(const tutorial::Ans_TablePlayerInfo& msg, PlayerInfo* out) {
         gscmd::copyPlayerInfo(msg, out);
     }
+
+    // Login first: while on, every request and heartbeat made on an attempt
+    // before its login (command 100) waits and goes out right after it, in
+    // order, and the heartbeat starts with the login. Off by default.
+    void setLoginFirst(bool on);  // before the first request of an attempt
+    // any thread: the newest connect attempt's number (see GameClient).
+    unsigned connectAttempt() const;
+    // main thread, during a reply's dispatch: the attempt it came from.
+    unsigned dispatchAttempt() const { return m_dispatchAttempt; }
 
     int getServerId() const { return m_serverId; }
     int getGameId() const { return m_gameId; }
@@ -172,12 +183,19 @@ protected:
     virtual void parseMessage(const MsgHead& head, google::protobuf::MessageLite* message);
 
 private:
-    enum { MAX_SPARES = 16 };
+    // Kept per command id (replies of up to SMALL_SPARE_BYTES on the wire:
+    // MAX_SMALL_SPARES), and the command ids that keep any.
+    enum { MAX_SPARES = 16, MAX_SMALL_SPARES = 512, SMALL_SPARE_BYTES = 2048, SPARE_SLOTS = 1024 };
     void queueMessage(const MsgHead& head, google::protobuf::MessageLite* message);
     // A dispatched reply kept for the next parse of its command (its fields'
-    // memory is reused), or deleted when enough are kept.
+    // memory is reused), or deleted when enough are kept. main thread
     void recycle(const GSMessage& entry);
-    google::protobuf::MessageLite* takeSpare(int cmdId);
+    // Under m_queueLock. False when the command keeps enough already.
+    bool keepSpareLocked(const GSMessage& entry);
+    google::protobuf::MessageLite* takeSpareLocked(int cmdId);
+
+    // Under m_sendLock: frames one packet and queues or holds it.
+    int queuePacket(int cmdId, const std::string& packet);
 
     const int m_serverId;
     const int m_gameId;
@@ -191,6 +209,15 @@ private:
     ITableEvent* m_tableSink = nullptr;
     mutable MyMutex m_queueLock;  // the queue and the spares
     std::deque<GSMessage> m_queue;
-    std::vector<GSMessage> m_spares;
+    std::vector<std::vector<google::protobuf::MessageLite*>> m_spares;  // by command id
+    GSMessage m_used;  // main thread: the reply dispatched last, kept at the next update
     GameServerState m_state;  // main thread: profile, table list, players
+    unsigned m_dispatchAttempt = 0;  // main thread
+
+    // Login first (see setLoginFirst), guarded by m_sendLock.
+    mutable MyMutex m_sendLock;
+    bool m_loginFirst = false;
+    bool m_loginSent = false;  // on the current attempt
+    std::vector<std::string> m_held;
+    size_t m_heldBytes = 0;
 };

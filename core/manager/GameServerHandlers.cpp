@@ -34,47 +34,18 @@ using google::protobuf::MessageLite;
 
 // ---- stored players ----
 
-int GameServerState::indexOf(int userId) const {
-    // A list changed directly is indexed afresh.
-    if (m_index.size() != players.size()) reindex();
-    auto it = m_index.find(userId);
-    if (it == m_index.end()) return -1;
-    if (it->second < players.size() && players[it->second].userid() == userId) return static_cast<int>(it->second);
-    reindex();
-    it = m_index.find(userId);
-    return it == m_index.end() ? -1 : static_cast<int>(it->second);
-}
-
-void GameServerState::reindex() const {
-    m_index.clear();
-    // Backwards, so the first entry of a user id wins.
-    for (size_t i = players.size(); i-- > 0;) m_index[players[i].userid()] = i;
-}
-
 const tutorial::Ans_TablePlayerInfo* GameServerState::getPlayer(int userId) const {
-    int at = indexOf(userId);
-    return at < 0 ? nullptr : &players[static_cast<size_t>(at)];
+    return players.findFirst(userId);
 }
 
-void GameServerState::delPlayers(int userId) {
-    int at = indexOf(userId);
-    if (at < 0) return;
-    players.erase(players.begin() + at);
-    m_index.erase(userId);
-    for (size_t i = static_cast<size_t>(at); i < players.size(); ++i) m_index[players[i].userid()] = i;
-}
+void GameServerState::delPlayers(int userId) { players.eraseFirst(userId); }
 
 void GameServerState::addPlayers(tutorial::Ans_TablePlayerInfo info) {
     delPlayers(info.userid());
-    if (m_index.size() != players.size()) reindex();
-    m_index[info.userid()] = players.size();
     players.push_back(std::move(info));
 }
 
-void GameServerState::clearPlayers() {
-    players.clear();
-    m_index.clear();
-}
+void GameServerState::clearPlayers() { players.clear(); }
 
 namespace gscmd {
 

@@ -11,6 +11,7 @@
 #include "core/manager/GameRecords.h"
 #include "core/manager/IGameServerEvent.h"
 #include "core/manager/ITableEvent.h"
+#include "core/util/KeyedList.h"
 
 namespace google {
 namespace protobuf {
@@ -23,9 +24,9 @@ struct GameServerState {
     UserInfo profile;      // replaced by every 102
     TableList tableList;   // replaced by every 201
     // Players and lookers of the table entered last, as the server sent them.
-    // Read freely; change through the operations below, which keep an index
-    // by user id.
-    std::vector<tutorial::Ans_TablePlayerInfo> players;
+    // Read freely; change through the operations below (the list keeps an
+    // index by user id).
+    KeyedList<tutorial::Ans_TablePlayerInfo> players{&GameServerState::playerKey};
 
     // The stored player with that user id, or null.
     const tutorial::Ans_TablePlayerInfo* getPlayer(int userId) const;
@@ -36,11 +37,7 @@ struct GameServerState {
     void addPlayers(tutorial::Ans_TablePlayerInfo info);
     void clearPlayers();
 
-private:
-    // Position of the user id's first entry, -1 when absent.
-    int indexOf(int userId) const;
-    void reindex() const;
-    mutable std::unordered_map<int, size_t> m_index;  // user id to position in players
+    static int playerKey(const tutorial::Ans_TablePlayerInfo& p) { return p.userid(); }
 };
 
 struct ReplyContext {

@@ -48,7 +48,7 @@ void GameServerManager::addGameServer(int serverId, int gameId, const std::strin
         if (it != m_servers.end()) {
             it->second->reLocation(host, port, heartbeat, sink);
         } else {
-            GameServer* server = new GameServer(serverId, gameId, host, port, heartbeat, sink);
+            GameServer* server = new GameServer(serverId, gameId, host, port, heartbeat, sink, m_loginFirst);
             server->setWakeup(&m_wakeup);
             m_servers[key] = server;
         }
@@ -188,6 +188,12 @@ void GameServerManager::onGameServerUpdate() {
 void GameServerManager::setVisible(bool loop) {
     m_loop.store(loop);
     m_wakeup.notify();  // a waiting loop sees it at once
+}
+
+void GameServerManager::setLoginFirst(bool on) {
+    lockServers();
+    m_loginFirst = on;
+    unlockServers();
 }
 
 size_t GameServerManager::serverCount() {

@@ -55,6 +55,9 @@ public:
     void onGameServerUpdate();  // main thread: at most one reply per connection
     void setVisible(bool loop);  // any thread
     bool isStarted() const { return m_started.load(); }
+    // Every connection created from now on sends its login first
+    // (GameServer::setLoginFirst). Any thread.
+    void setLoginFirst(bool on);
     size_t serverCount();  // any thread
 
 private:
@@ -69,6 +72,7 @@ private:
     std::atomic<bool> m_loop{true};
     std::atomic<bool> m_started{false};
     bool m_closing = false;  // teardown began; guarded by the servers lock
+    bool m_loginFirst = false;  // guarded by the servers lock
 
     std::recursive_mutex m_serversLock;
     std::atomic<std::thread::id> m_owner{};

@@ -16,6 +16,9 @@ public:
     virtual void onTableList(int /*serverId*/, TableList /*list*/) {}  // 201
     virtual void onPushDialogBox(int /*serverId*/, PushMsg /*msg*/) {}  // 107
     virtual void onConnect(int /*serverId*/, bool /*ok*/) {}  // connection thread: the connect attempt ended
+    // connection thread: as onConnect, with the number of the attempt that
+    // ended (GameServer::connectAttempt); by default passed to onConnect.
+    virtual void onConnectAttempt(int serverId, unsigned /*attempt*/, bool ok) { onConnect(serverId, ok); }
     virtual void onNetClose(int /*serverId*/) {}  // network thread: connection broke or heartbeat timed out
     virtual void onNewGive(int /*serverId*/, NewUserAward /*award*/) {}  // 106
     virtual void onBankruptcyProtect(int /*serverId*/, int /*remain*/) {}  // 119

@@ -5,6 +5,7 @@
 
 #include "Game.pb.h"
 #include "core/manager/GameServer.h"
+#include "core/manager/GameServerManager.h"
 #include "engine/Log.h"
 
 Table::Table() = default;
@@ -23,32 +24,22 @@ void Table::clearTable() {
 }
 
 bool Table::findPlayer(int userId, PlayerInfo& out, bool& seated) {
-    for (const PlayerInfo& p : m_players) {
-        if (p.userId == userId) {
-            out = p;
-            seated = true;
-            return true;
-        }
+    if (const PlayerInfo* p = m_players.findFirst(userId)) {
+        out = *p;
+        seated = true;
+        return true;
     }
-    for (const PlayerInfo& p : m_lookers) {
-        if (p.userId == userId) {
-            out = p;
-            seated = false;
-            return true;
-        }
+    if (const PlayerInfo* p = m_lookers.findFirst(userId)) {
+        out = *p;
+        seated = false;
+        return true;
     }
     return false;
 }
 
-static void eraseFirst(std::vector<PlayerInfo>& list, int userId) {
-    auto it = std::find_if(list.begin(), list.end(),
-                           [userId](const PlayerInfo& p) { return p.userId == userId; });
-    if (it != list.end()) list.erase(it);
-}
-
 void Table::delPlayer(int userId) {
-    eraseFirst(m_lookers, userId);
-    eraseFirst(m_players, userId);
+    m_lookers.eraseFirst(userId);
+    m_players.eraseFirst(userId);
 }
 
 void Table::updatePlayer(PlayerInfo* info) {
@@ -63,44 +54,62 @@ void Table::updatePlayer(PlayerInfo* info) {
 
 // ---- requests ----
 
+void Table::setGameServer(GameServer* server) {
+    m_pServer = m_servers ? nullptr : server;
+    m_hasKey = server != nullptr;
+    if (server) m_serverKey = ServerKey(server->getServerId(), server->getGameId());
+}
+
+GameServer* Table::getGameServer() const {
+    if (!m_servers) return m_pServer;
+    return m_hasKey ? m_servers->getGameServer(m_serverKey.serverId, m_serverKey.gameId) : nullptr;
+}
+
 int Table::reqSitdown(int seatId) {
-    if (!m_pServer) return 0;
-    return m_pServer->reqSitDown(0, m_roomId, m_tableId, seatId);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqSitDown(0, m_roomId, m_tableId, seatId);
 }
 
 int Table::reqStandup() {
-    if (!m_pServer) return 0;
-    return m_pServer->reqStandUp(0, m_roomId, m_tableId);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqStandUp(0, m_roomId, m_tableId);
 }
 
 int Table::reqLeaveTable() {
-    if (!m_pServer) return 0;
-    return m_pServer->reqLeaveTable(0, m_roomId, m_tableId);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqLeaveTable(0, m_roomId, m_tableId);
 }
 
 int Table::reqReady() {
-    if (!m_pServer) return 0;
-    return m_pServer->reqPrepare(0, m_roomId, m_tableId);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqPrepare(0, m_roomId, m_tableId);
 }
 
 int Table::reqTrustee(bool on) {
-    if (!m_pServer) return 0;
-    return m_pServer->reqTrustee(0, m_roomId, m_tableId, on);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqTrustee(0, m_roomId, m_tableId, on);
 }
 
 int Table::sendGameMessage(int param, int gameCmdId, google::protobuf::MessageLite* message) {
-    if (!m_pServer) return 0;
+    GameServer* server = getGameServer();
+    if (!server) return 0;
     tutorial::Pro_GameMsg envelope;
     envelope.set_roomid(m_roomId);
     envelope.set_tableid(m_tableId);
     envelope.set_gamecmdid(gameCmdId);
     envelope.set_parambytes(message ? message->SerializePartialAsString() : std::string());
-    return m_pServer->sendGameMessage(param, &envelope);
+    return server->sendGameMessage(param, &envelope);
 }
 
 int Table::sendChatMessage(const std::string& text) {
-    if (!m_pServer) return 0;
-    return m_pServer->reqSendChat(0, m_roomId, m_tableId, text);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqSendChat(0, m_roomId, m_tableId, text);
 }
 
 EnterTableInfo Table::getTableInfo() {
@@ -115,36 +124,40 @@ EnterTableInfo Table::getTableInfo() {
 }
 
 int Table::reqGameTask() {
-    if (!m_pServer) return 0;
-    return m_pServer->reqGameTask(0);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqGameTask(0);
 }
 
 int Table::reqGetTimeGift() {
-    if (!m_pServer) return 0;
-    return m_pServer->getTimeGift(0);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->getTimeGift(0);
 }
 
 int Table::reqTimeGift() {
-    if (!m_pServer) return 0;
-    return m_pServer->reqTimeGift(0);
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqTimeGift(0);
 }
 
 int Table::reqChangeTable(int sceneId) {
-    if (!m_pServer) return 0;
+    GameServer* server = getGameServer();
+    if (!server) return 0;
     if (sceneId < 0) sceneId = m_senceId;
-    return m_pServer->reqChangeDesk(sceneId, -1, -1);
+    return server->reqChangeDesk(sceneId, -1, -1);
 }
 
 int Table::reqCardTask() {
-    if (!m_pServer) return 0;
-    return m_pServer->reqCardTask();
+    GameServer* server = getGameServer();
+    if (!server) return 0;
+    return server->reqCardTask();
 }
 
 // ---- lookups ----
 
 bool Table::isPlayer(int userId) {
-    return std::any_of(m_players.begin(), m_players.end(),
-                       [userId](const PlayerInfo& p) { return p.userId == userId; });
+    return m_players.contains(userId);
 }
 
 bool Table::getPlayerInfo(int userId, PlayerInfo& out) {
@@ -165,20 +178,15 @@ void Table::setTableCount(int seats) { m_seatCount = seats; }
 
 int Table::getViewIdByUserid(int userId) {
     if (userId == m_userId) return 0;
-    for (const PlayerInfo& p : m_players) {
-        if (p.userId == userId) return getViewSeatId(p.seatId);
-    }
-    return -1;
+    const PlayerInfo* p = m_players.findFirst(userId);
+    return p ? getViewSeatId(p->seatId) : -1;
 }
 
 bool Table::getPlayerInfoBySeatID(int seatId, PlayerInfo& out) {
-    for (const PlayerInfo& p : m_players) {
-        if (p.seatId == seatId) {
-            out = p;
-            return true;
-        }
-    }
-    return false;
+    const PlayerInfo* p = m_players.findIf([seatId](const PlayerInfo& e) { return e.seatId == seatId; });
+    if (!p) return false;
+    out = *p;
+    return true;
 }
 
 // ---- table events ----
@@ -186,8 +194,8 @@ bool Table::getPlayerInfoBySeatID(int seatId, PlayerInfo& out) {
 void Table::announceOthers() {
     if (!m_pGame) return;
     // Copies: the game may call back into the table while it is told.
-    std::vector<PlayerInfo> players = m_players;
-    std::vector<PlayerInfo> lookers = m_lookers;
+    std::vector<PlayerInfo> players = m_players.items();
+    std::vector<PlayerInfo> lookers = m_lookers.items();
     for (const PlayerInfo& p : players) {
         if (p.userId != m_userId) m_pGame->onPlayerEnter(true, p);
     }
@@ -200,10 +208,12 @@ void Table::onEnterTable(int /*serverId*/, EnterTable* table) {
     if (!table) return;
     if (m_pGame) {
         std::vector<int> leaving;
-        for (const PlayerInfo& p : m_lookers)
+        m_lookers.forEach([&](const PlayerInfo& p) {
             if (p.userId != m_userId) leaving.push_back(p.userId);
-        for (const PlayerInfo& p : m_players)
+        });
+        m_players.forEach([&](const PlayerInfo& p) {
             if (p.userId != m_userId) leaving.push_back(p.userId);
+        });
         for (int userId : leaving) m_pGame->onPlayerLeave(userId);
     }
     m_players.clear();

@@ -10,16 +10,24 @@
 #include "core/manager/IGame.h"
 #include "core/manager/ITable.h"
 #include "core/manager/ITableEvent.h"
+#include "core/util/KeyedList.h"
+#include "core/manager/ServerKey.h"
 
 class GameServer;
+class GameServerManager;
 
 class Table : public ITable, public ITableEvent {
 public:
     Table();
     ~Table();
 
-    void setGameServer(GameServer* server) { m_pServer = server; }
-    GameServer* getGameServer() const { return m_pServer; }
+    // Within a manager (setServerManager) the table keeps the connection's
+    // key and looks it up for every request: a connection the manager
+    // deletes is never reached. Standalone it keeps the pointer, whose owner
+    // keeps it alive.
+    void setServerManager(GameServerManager* servers) { m_servers = servers; }
+    void setGameServer(GameServer* server);
+    GameServer* getGameServer() const;
     // Stores the game and registers this table with it.
     void regGame(IGame* game);
     void setUserId(int userId) { m_userId = userId; }
@@ -32,8 +40,8 @@ public:
     void delPlayer(int userId);
     void updatePlayer(PlayerInfo* info);
 
-    const std::vector<PlayerInfo>& players() const { return m_players; }
-    const std::vector<PlayerInfo>& lookers() const { return m_lookers; }
+    const std::vector<PlayerInfo>& players() const { return m_players.items(); }
+    const std::vector<PlayerInfo>& lookers() const { return m_lookers.items(); }
 
     // ITable
     int reqSitdown(int seatId) override;
@@ -89,10 +97,14 @@ private:
     int m_tableId = 0;
     std::string m_tableName;
     int m_tableType = 0;
-    std::vector<PlayerInfo> m_players;
-    std::vector<PlayerInfo> m_lookers;
+    static int playerKey(const PlayerInfo& p) { return p.userId; }
+    KeyedList<PlayerInfo> m_players{&Table::playerKey};
+    KeyedList<PlayerInfo> m_lookers{&Table::playerKey};
     IGame* m_pGame = nullptr;
-    GameServer* m_pServer = nullptr;
+    GameServer* m_pServer = nullptr;  // standalone only
+    GameServerManager* m_servers = nullptr;
+    ServerKey m_serverKey;
+    bool m_hasKey = false;
     int m_userId = -1;
     int m_giftTotal = -1;
     int m_giftPassed = -1;

@@ -35,6 +35,10 @@ GameClient::~GameClient() {
     delete m_socket;
     for (auto& entry : m_prototypes) delete entry.second;
     m_prototypes.clear();
+    for (google::protobuf::MessageLite*& p : m_protoByCmd) {
+        delete p;
+        p = nullptr;
+    }
 }
 
 bool GameClient::onConnect() {
@@ -45,6 +49,7 @@ bool GameClient::onConnect() {
         m_recvLen = 0;
         m_sendLen = 0;
         ++m_generation;
+        ++m_attempt;
     }
     if (onStart()) return true;
     Lock lock(m_lock);
@@ -56,9 +61,11 @@ bool GameClient::onConnect() {
 void GameClient::Run() {
     std::string host;
     int port, timeout;
+    unsigned attempt;
     {
         Lock lock(m_lock);
         m_attemptPending = false;
+        attempt = m_attempt;
         if (m_connected) dropLocked(true);
         m_socket->Close();
         host = m_host;
@@ -87,6 +94,7 @@ void GameClient::Run() {
             if (m_wakeup) m_wakeup->notify();
         }
         sink = m_sink;
+        m_reportingAttempt = attempt;
     }
     if (sink) sink->onNetConnect(ok);  // last: the sink may delete this client
 }
@@ -130,10 +138,11 @@ int GameClient::recvMsg() {
         int room = MSG_BUFFER_SIZE - m_recvLen;
         if (room <= 0) return 0;
         int want = room < MSG_RECV_CHUNK ? room : MSG_RECV_CHUNK;
-        int n = m_socket->Recv(m_scratch, want, 0);
+        // Straight into the buffer: only this thread writes its bytes.
+        int n = m_socket->Recv(m_recvBuf + m_recvLen, want, 0);
         if (n == 0) return 0;
         if (n > 0) {
-            appendLocked(m_scratch, n);
+            m_recvLen += n;
             return 1;
         }
         eng::log("recv failed, connection closed");
@@ -170,54 +179,81 @@ void GameClient::deliver(ISvrNetEvent* sink, const MsgHead& head, const char* bo
         sink->onError(head, body, head.bodyLength());
         return;
     }
-    auto it = m_prototypes.find(head.cmdId);
-    if (it == m_prototypes.end()) return;
+    google::protobuf::MessageLite** slot = prototypeSlot(head.cmdId);
+    if (!slot || !*slot) return;
     // Strict: the whole body and every required field.
-    google::protobuf::MessageLite* proto = it->second;
-    if (proto->ParsePartialFromArray(body, head.bodyLength()) && proto->IsInitialized())
+    google::protobuf::MessageLite* proto = *slot;
+    if (proto->ParsePartialFromArray(body, head.bodyLength()) && proto->IsInitialized()) {
+        m_delivering = slot;  // the exchange finds the slot without a lookup
         sink->onGameserverMsg(head, proto);
-    else
+        m_delivering = nullptr;
+    } else {
         sink->onDecodeError(head);
+    }
 }
 
 int GameClient::parseMessage() {
+    // The complete packets are found under the lock once, delivered without
+    // it, and the buffer is moved on under it once more. Only this thread
+    // writes the buffer's bytes, so the bodies stay valid meanwhile; a new
+    // attempt (another thread) only resets the length and the generation.
+    enum { kBatch = 64 };
     int delivered = 0;
-    m_lock.Lock();
-    unsigned generation = m_generation;
-    int offset = 0;
-    while (m_recvLen - offset >= MSG_HEAD_SIZE) {
-        MsgHead head;
-        head.decodeHead(m_recvBuf + offset);
-        if (head.length < MSG_HEAD_SIZE || head.length > MSG_BUFFER_SIZE) {
-            ENG_LOG_ERROR("bad packet length %u cmdid:%d", head.length, head.cmdId);
-            m_recvLen = 0;
-            ++m_generation;
-            ISvrNetEvent* closed = m_connected ? dropLocked(false) : nullptr;
-            m_lock.Unlock();
-            if (closed) closed->onNetClose();
-            return delivered;
+    for (;;) {
+        int offsets[kBatch];  // of the complete packets
+        int count = 0;
+        bool bad = false;
+        unsigned generation;
+        ISvrNetEvent* sink;
+        {
+            Lock lock(m_lock);
+            generation = m_generation.load(std::memory_order_relaxed);
+            m_parsingAttempt = m_attempt;  // the buffer is reset with every attempt
+            sink = m_sink;
+            int offset = 0;
+            while (count < kBatch && m_recvLen - offset >= MSG_HEAD_SIZE) {
+                MsgHead head;
+                head.decodeHead(m_recvBuf + offset);
+                if (head.length < MSG_HEAD_SIZE || head.length > MSG_BUFFER_SIZE) {
+                    bad = true;
+                    break;
+                }
+                if (offset + static_cast<int>(head.length) > m_recvLen) break;
+                offsets[count++] = offset;
+                offset += static_cast<int>(head.length);
+            }
         }
-        if (offset + static_cast<int>(head.length) > m_recvLen) break;
-        // Only this thread writes the buffer's bytes, so the body stays valid
-        // while the lock is released for the delivery.
-        const char* body = m_recvBuf + offset + MSG_HEAD_SIZE;
-        ISvrNetEvent* sink = m_sink;
-        m_lock.Unlock();
-        deliver(sink, head, body);
-        ++delivered;
-        m_lock.Lock();
-        if (generation != m_generation) {  // a new attempt reset the buffer
-            m_lock.Unlock();
-            return delivered;
+        int consumed = 0;
+        for (int i = 0; i < count; ++i) {
+            if (m_generation.load(std::memory_order_acquire) != generation) return delivered;  // reset meanwhile
+            MsgHead head;
+            head.decodeHead(m_recvBuf + offsets[i]);
+            deliver(sink, head, m_recvBuf + offsets[i] + MSG_HEAD_SIZE);
+            ++delivered;
+            consumed = offsets[i] + static_cast<int>(head.length);
         }
-        offset += static_cast<int>(head.length);
+        ISvrNetEvent* closed = nullptr;
+        bool more;
+        {
+            Lock lock(m_lock);
+            if (m_generation.load(std::memory_order_relaxed) != generation) return delivered;
+            if (consumed > 0) {
+                std::memmove(m_recvBuf, m_recvBuf + consumed, static_cast<size_t>(m_recvLen - consumed));
+                m_recvLen -= consumed;
+            }
+            if (bad) {
+                MsgHead head;
+                head.decodeHead(m_recvBuf);
+                ENG_LOG_ERROR("bad packet length %u cmdid:%d", head.length, head.cmdId);
+                m_recvLen = 0;
+                ++m_generation;
+                closed = m_connected ? dropLocked(false) : nullptr;
+            }
+            more = !bad && count == kBatch;
+        }
+        if (closed) closed->onNetClose();
+        if (!more) return delivered;
     }
-    if (offset > 0) {
-        std::memmove(m_recvBuf, m_recvBuf + offset, static_cast<size_t>(m_recvLen - offset));
-        m_recvLen -= offset;
-    }
-    m_lock.Unlock();
-    return delivered;
 }
 
 int GameClient::recvMessage() {
@@ -236,8 +272,20 @@ int GameClient::close(bool quiet) {
     return 0;
 }
 
+google::protobuf::MessageLite** GameClient::prototypeSlot(int cmdId) {
+    if (cmdId >= 0 && cmdId < kDirectIds) return &m_protoByCmd[static_cast<size_t>(cmdId)];
+    auto it = m_prototypes.find(cmdId);
+    return it == m_prototypes.end() ? nullptr : &it->second;
+}
+
 void GameClient::registerMessage(int cmdId, google::protobuf::MessageLite* prototype) {
     if (!prototype) return;
+    if (cmdId >= 0 && cmdId < kDirectIds) {
+        google::protobuf::MessageLite*& slot = m_protoByCmd[static_cast<size_t>(cmdId)];
+        if (slot != prototype) delete slot;
+        slot = prototype;
+        return;
+    }
     auto it = m_prototypes.find(cmdId);
     if (it != m_prototypes.end()) {
         if (it->second != prototype) delete it->second;
@@ -249,10 +297,11 @@ void GameClient::registerMessage(int cmdId, google::protobuf::MessageLite* proto
 
 bool GameClient::exchangePrototype(int cmdId, google::protobuf::MessageLite* parsed,
                                    google::protobuf::MessageLite* replacement) {
-    auto it = m_prototypes.find(cmdId);
-    if (!parsed || !replacement || it == m_prototypes.end() || it->second != parsed) return false;
-    if (typeid(*parsed) != typeid(*replacement)) return false;
-    it->second = replacement;
+    if (!parsed || !replacement) return false;
+    google::protobuf::MessageLite** slot = m_delivering;
+    if (!slot || *slot != parsed) slot = prototypeSlot(cmdId);
+    if (!slot || *slot != parsed || typeid(*parsed) != typeid(*replacement)) return false;
+    *slot = replacement;
     return true;
 }
 
@@ -294,6 +343,21 @@ int GameClient::getState() const {
 int GameClient::getRecvCount() const {
     Lock lock(m_lock);
     return m_recvLen;
+}
+
+unsigned GameClient::attempt() const {
+    Lock lock(m_lock);
+    return m_attempt;
+}
+
+unsigned GameClient::reportingAttempt() const {
+    Lock lock(m_lock);
+    return m_reportingAttempt;
+}
+
+unsigned GameClient::parsingAttempt() const {
+    Lock lock(m_lock);
+    return m_parsingAttempt;
 }
 
 int GameClient::getSendCount() const {

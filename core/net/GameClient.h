@@ -8,8 +8,10 @@
 // recvMessage() and sendMessage(); any thread may queue with sendMsg() and
 // close(). The connect itself runs without the lock, and the network side
 // skips the connection while a connect attempt is going.
+#include <atomic>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/net/ISvrNetEvent.h"
 #include "core/net/MsgHead.h"
@@ -72,11 +74,22 @@ public:
     int getRecvCount() const;   // any thread
     int getSendCount() const;   // any thread
 
+    // Connect attempts are numbered from 1, one per onConnect(). attempt():
+    // the newest started (any thread). reportingAttempt(): inside
+    // onNetConnect, the attempt that ended. parsingAttempt(): inside
+    // onGameserverMsg or onError, the attempt whose socket the bytes came
+    // from.
+    unsigned attempt() const;
+    unsigned reportingAttempt() const;
+    unsigned parsingAttempt() const;
+
 private:
     // Under m_lock: drops the connection, returns the sink to tell (or null).
     ISvrNetEvent* dropLocked(bool quiet);
     int appendLocked(const char* data, int len);
     void deliver(ISvrNetEvent* sink, const MsgHead& head, const char* body);
+    // The prototype's place for a command id, or null (network thread).
+    google::protobuf::MessageLite** prototypeSlot(int cmdId);
 
     MyMutex m_lock;
     std::string m_host;
@@ -86,11 +99,19 @@ private:
     bool m_connecting = false;
     bool m_attemptPending = false;  // another Run() follows the current one
     int m_state = 0;
-    unsigned m_generation = 0;  // bumped whenever the receive buffer is reset
+    std::atomic<unsigned> m_generation{0};  // bumped whenever the receive buffer is reset (under m_lock)
+    unsigned m_attempt = 0;           // bumped by onConnect()
+    unsigned m_reportingAttempt = 0;  // written by Run() only
+    unsigned m_parsingAttempt = 0;    // written by parseMessage() only
     ISvrNetEvent* m_sink;
     NetWakeup* m_wakeup = nullptr;
     TcpSocket* m_socket;
+    // Prototypes by command id: small ids in a table, others in the map.
+    enum { kDirectIds = 1024 };
+    std::vector<google::protobuf::MessageLite*> m_protoByCmd = std::vector<google::protobuf::MessageLite*>(kDirectIds);
     std::unordered_map<int, google::protobuf::MessageLite*> m_prototypes;
+    // network thread: the slot of the prototype being delivered, or null.
+    google::protobuf::MessageLite** m_delivering = nullptr;
 
     int m_recvLen = 0;
     int m_sendLen = 0;

@@ -43,7 +43,10 @@ DownLoadFile* DownLoadFile::instance() {
     return one;
 }
 
-DownLoadFile::DownLoadFile() { m_options.maxBodyBytes = 64u << 20; }
+DownLoadFile::DownLoadFile() {
+    m_options.maxBodyBytes = 64u << 20;
+    m_options.totalTimeoutMs = TOTAL_TIMEOUT_MS;
+}
 
 void DownLoadFile::setOptions(const eng::HttpOptions& options) {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -12,6 +12,12 @@
 
 class DownLoadFile : public GameEventProducer {
 public:
+    // The overall deadline of one download: 10 minutes, enough for the
+    // 64 MiB cap at about 110 KB/s. One worker downloads for the whole
+    // queue, so a peer that trickles above the low speed must not hold it
+    // longer.
+    enum { TOTAL_TIMEOUT_MS = 600000 };
+
     static DownLoadFile* instance();
 
     // Bytes so far and in all (0 while unknown); false aborts the download.

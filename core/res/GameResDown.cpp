@@ -75,11 +75,17 @@ std::vector<std::string> GameResDown::getFiles(std::string folder) {
     return files;
 }
 
+// The prefix names the game and the module ("R5_sound_"); what follows must
+// be a version and "_", so that another module that begins the same way
+// ("R5_sound_fx_1_default.zip") is not taken for this one's.
 void GameResDown::deleteResFile(std::vector<std::string> files, std::string prefix) {
     for (const std::string& path : files) {
         const size_t slash = path.rfind('/');
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        size_t at = prefix.size();
+        while (at < name.size() && name[at] >= '0' && name[at] <= '9') ++at;
+        if (at == prefix.size() || at >= name.size() || name[at] != '_') continue;
         if (unlink(path.c_str()) == 0) ENG_LOG("removed old archive %s", path.c_str());
     }
 }

@@ -36,7 +36,8 @@ public:
     static bool isFile(std::string path);
     // Full paths of the regular files in the folder, in directory order.
     static std::vector<std::string> getFiles(std::string folder);
-    // Deletes the files whose file name starts with prefix.
+    // Deletes the files whose file name is prefix, a version, "_" and more
+    // (prefix: "R" game id "_" module "_").
     static void deleteResFile(std::vector<std::string> files, std::string prefix);
 
     // Cap of the uncompressed bytes of one archive. Any thread.

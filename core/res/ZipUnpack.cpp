@@ -1,5 +1,6 @@
 #include "core/res/ZipUnpack.h"
 
+#include <ftw.h>
 #include <minizip/unzip.h>
 #include <sys/stat.h>
 
@@ -76,6 +77,38 @@ bool writeEntry(unzFile z, const std::string& path, uint64_t& written, uint64_t 
     return ok;
 }
 
+int removeOne(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
+
+// Removes a folder and what it holds; nothing when it does not exist.
+void removeTree(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return;
+    nftw(path.c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// Writes every entry below stage; the entries' names go to files.
+bool unpackInto(unzFile z, const std::string& stage, uint64_t maxTotalBytes, std::vector<std::string>& files) {
+    std::vector<char> buffer(kBufferBytes);
+    uint64_t written = 0;
+    int r = unzGoToFirstFile(z);
+    for (; r == UNZ_OK; r = unzGoToNextFile(z)) {
+        std::string name;
+        unz_file_info64 info;
+        if (!currentName(z, name, info)) return false;
+        const std::string path = stage + name;
+        if (!makeParents(stage, path)) {
+            ENG_LOG("unpack: cannot make the folders of %s", path.c_str());
+            return false;
+        }
+        if (name.back() != '/' && !writeEntry(z, path, written, maxTotalBytes, buffer)) {
+            ENG_LOG("unpack: cannot unpack %s", name.c_str());
+            return false;
+        }
+        files.push_back(name);  // folders too, so empty ones appear
+    }
+    return r == UNZ_END_OF_LIST_OF_FILE;
+}
+
 }  // namespace
 
 bool isSafeEntryName(const std::string& name) {
@@ -89,26 +122,26 @@ bool unpack(const std::string& archive, const std::string& folder, uint64_t maxT
         ENG_LOG("unpack: cannot open %s", archive.c_str());
         return false;
     }
-    bool ok = checkEntries(z, maxTotalBytes);
-    std::vector<char> buffer(kBufferBytes);
-    uint64_t written = 0;
-    int r = ok ? unzGoToFirstFile(z) : UNZ_END_OF_LIST_OF_FILE;
-    for (; ok && r == UNZ_OK; r = unzGoToNextFile(z)) {
-        std::string name;
-        unz_file_info64 info;
-        ok = currentName(z, name, info);
-        if (!ok) break;
-        const std::string path = folder + name;
-        if (!makeParents(folder, path)) {
-            ENG_LOG("unpack: cannot make the folders of %s", path.c_str());
-            ok = false;
-        } else if (name.back() != '/' && !writeEntry(z, path, written, maxTotalBytes, buffer)) {
-            ENG_LOG("unpack: cannot unpack %s", name.c_str());
+    // The entries go to a folder beside the target first and move in only
+    // once every one of them is written and checked: a failed archive
+    // leaves the folder as it was.
+    std::string stage = folder;
+    while (stage.size() > 1 && stage.back() == '/') stage.pop_back();
+    stage += ".unpacking/";
+    removeTree(stage);
+    std::vector<std::string> files;
+    bool ok = checkEntries(z, maxTotalBytes) && mkdir(stage.c_str(), 0777) == 0 &&
+              unpackInto(z, stage, maxTotalBytes, files);
+    unzClose(z);
+    for (size_t i = 0; ok && i < files.size(); ++i) {
+        const std::string to = folder + files[i];
+        const bool isFolder = files[i].back() == '/';
+        if (!makeParents(folder, to) || (!isFolder && std::rename((stage + files[i]).c_str(), to.c_str()) != 0)) {
+            ENG_LOG("unpack: cannot move %s into place", files[i].c_str());
             ok = false;
         }
     }
-    if (ok && r != UNZ_END_OF_LIST_OF_FILE) ok = false;
-    unzClose(z);
+    removeTree(stage);
     return ok;
 }
 

@@ -3,6 +3,9 @@
 // absolute name or one holding ".." fails the archive before anything is
 // written. Entries stream through a fixed buffer; the uncompressed bytes in
 // all may not pass the cap. Parent folders are created as needed.
+// The entries are written to a staging folder beside the target (its name
+// + ".unpacking") and moved in only when all of them were written and
+// checked, so a failed archive leaves the target as it was.
 #include <cstdint>
 #include <string>
 

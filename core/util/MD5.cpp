@@ -42,9 +42,6 @@ void CMD5::MD5Init() {
     m_state[1] = 0xefcdab89;
     m_state[2] = 0x98badcfe;
     m_state[3] = 0x10325476;
-    MD5_memset(m_buffer, 0, sizeof m_buffer);
-    MD5_memset(m_padding, 0, sizeof m_padding);
-    m_padding[0] = 0x80;
 }
 
 void CMD5::MD5Update(const unsigned char* input, size_t length) {
@@ -65,14 +62,17 @@ void CMD5::MD5Update(const unsigned char* input, size_t length) {
 }
 
 void CMD5::MD5Final(unsigned char digest[16]) {
-    unsigned char bits[8];
-    Encode(bits, m_count, 8);
+    // The padding goes into the buffer in place: a 1 bit, zeros, the length.
     size_t index = (m_count[0] >> 3) & 0x3f;
-    size_t padLen = (index < 56) ? (56 - index) : (120 - index);
-    unsigned char padding[64];
-    MD5_memcpy(padding, m_padding, sizeof padding);
-    MD5Update(padding, padLen);
-    MD5Update(bits, 8);
+    m_buffer[index++] = 0x80;
+    if (index > 56) {
+        MD5_memset(&m_buffer[index], 0, 64 - index);
+        MD5Transform(m_state, m_buffer);
+        index = 0;
+    }
+    MD5_memset(&m_buffer[index], 0, 56 - index);
+    Encode(&m_buffer[56], m_count, 8);
+    MD5Transform(m_state, m_buffer);
     Encode(digest, m_state, 16);
 
     MD5_memset(reinterpret_cast<unsigned char*>(m_state), 0, sizeof m_state);

@@ -23,7 +23,6 @@ private:
     uint32_t m_state[4];
     uint32_t m_count[2];  // bits, low word first
     unsigned char m_buffer[64];
-    unsigned char m_padding[64];
 };
 
 class CMD5Encrypt {

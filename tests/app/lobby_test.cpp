@@ -1,7 +1,10 @@
 // The hall state object: picture paths, the VIP check and the logins-today count.
+#include <climits>
+
 #include "app_fixture.h"
 #include "Classes/CGameLogic.h"
 #include "core/config/GameInfoSave.h"
+#include "core/manager/GameSDK.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 
@@ -43,6 +46,18 @@ TEST_F(AppTest, NotVipWithoutALevel) {
     EXPECT_FALSE(g_lobby.isVip()) << "no profile yet: level 0";
 }
 
+// A level alone is not enough: the activity page must be configured.
+TEST_F(AppTest, VipNeedsALevelAndTheActivityPage) {
+    launch();
+    UserInfo vip;
+    vip.gameInfo.vipLv = 2;
+    g_game.getGameSDK()->manager().onUserGameInfo(0, vip);
+    EXPECT_FALSE(g_lobby.isVip()) << "no \"activityurl\" configured";
+    const char* xml = R"(<config><webs><web webkey="activityurl" weburl="http://127.0.0.1:1/a"/></webs></config>)";
+    ASSERT_TRUE(g_pGameConfig->parseGameConfig(xml, strlen(xml)));
+    EXPECT_TRUE(g_lobby.isVip());
+}
+
 TEST(LoginDays, ServerDayCarriesTheLoginForwardOnlyForItsOwnLogin) {
     const long day = 20000;
     const long login = day * 86400 + 3600;  // server time of the login
@@ -81,6 +96,10 @@ TEST_F(AppTest, SetLoadTimesWithoutANewDayCountsOnAndSaves) {
     g_lobby.setLoadTimes(5);
     EXPECT_EQ(g_lobby.m_loadTimes, 6);
     EXPECT_EQ(GameInfoSave::instance()->getIntegerForKey("logintimes", 0), 6);
+    // A saved count at the top stays there instead of wrapping round.
+    g_lobby.setLoadTimes(INT_MAX);
+    EXPECT_EQ(g_lobby.m_loadTimes, INT_MAX);
+    EXPECT_EQ(GameInfoSave::instance()->getIntegerForKey("logintimes", 0), INT_MAX);
     g_lobby.setGameSDK(nullptr);
     EXPECT_FALSE(g_lobby.loadtimesupdate());
 }

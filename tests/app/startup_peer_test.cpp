@@ -73,6 +73,7 @@ TEST_F(StartUpPeers, TheLoginScreenIsReachedThroughThePeers) {
     writeWeb("config/1_V1.xml", downloaded);
     writeWeb("recommond.json", R"({"ret":1,"data":[{"senceid":1,"serverlist":[{"serverid":7}]}]})");
     gs.runScript({Step(Step::Expect, 100), Step(Step::Send, 0, loginReply(0, serverTime))});
+    GameInfoSave::instance()->setIntegerForKey("logintimes", 4);  // yesterday's count
 
     // The platform login, answered from a Java thread.
     JavaPlatform::setLoginResult(1, std::string(R"({"userId":"42","icon":"3","accountName":"nick42","key":"cert"})"), 5);
@@ -102,6 +103,7 @@ TEST_F(StartUpPeers, TheLoginScreenIsReachedThroughThePeers) {
     EXPECT_EQ(JavaPlatform::callLog().front(), "action(25,)") << "the game type asked first";
     // The first login of the day counts 1, and the day is the server's.
     EXPECT_EQ(g_lobby.m_loadTimes, 1);
+    EXPECT_EQ(GameInfoSave::instance()->getIntegerForKey("logintimes", 0), 1);
     EXPECT_EQ(GameInfoSave::instance()->getIntegerForKey("lastlogintime", 0), serverTime / 86400);
 }
 

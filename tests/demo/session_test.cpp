@@ -406,6 +406,10 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
     const std::string rows = run.out.substr(at + 19, run.out.find('\n', at) - at - 19);
     EXPECT_NE(logged.find("seat 0 submitted: " + rows), std::string::npos) << rows;
     expectNothingLeft(run);
+    // The host's frame summary ends its trail (not every run sees a deal's
+    // animation end before the next step cuts it, so that kind is not asked for).
+    expectInOrder(run.out, {"host: session complete", "host: frames: ", "host: slow frame 1: ", "host: slow frame 3: ",
+                            "host: slowest hand start frame: ", "host: slowest deal frame: "});
 }
 
 // Two hands: the server's pause after a result outlasts the host's

@@ -16,7 +16,9 @@
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/TaskQueue.h"
 #include "engine/UserDefault.h"
+#include "engine/Director.h"
 
 extern char** environ;
 
@@ -240,6 +242,110 @@ TEST_F(UserDefaultTest, KilledWriterNeverLeavesATornFile) {
         lastSeen = n;
     }
     EXPECT_GT(lastSeen, 0);
+}
+
+// A director frame's settings are held and written once, at the frame's end.
+TEST_F(UserDefaultTest, FrameWritesItsSettingsOnceAtItsEnd) {
+    auto* ud = eng::UserDefault::getInstance();
+    ud->setIntegerForKey("before", 1);  // outside a frame: at once
+    const unsigned long start = ud->writeCount();
+    EXPECT_GE(start, 1u);
+    bool onDiskInFrame = true;
+    unsigned long writesInFrame = 0;
+    eng::MainThreadQueue::post([&] {
+        ud->setIntegerForKey("a", 1);
+        ud->setStringForKey("b", "two");
+        ud->setIntegerForKey("a", 3);
+        ud->deleteValueForKey("before");
+        writesInFrame = ud->writeCount() - start;
+        std::ifstream f(ud->filePath(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        onDiskInFrame = text.find("two") != std::string::npos;
+    });
+    eng::Director::getInstance()->step(1.f / 60.f);
+    EXPECT_EQ(writesInFrame, 0u);
+    EXPECT_FALSE(onDiskInFrame);
+    EXPECT_EQ(ud->writeCount(), start + 1);
+    eng::Director::getInstance()->step(1.f / 60.f);  // nothing set: no write
+    EXPECT_EQ(ud->writeCount(), start + 1);
+
+    // A reader of the file alone (no destroy: that would write what is held).
+    std::ifstream f(ud->filePath(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("two"), std::string::npos);
+    EXPECT_EQ(text.find("before"), std::string::npos);
+    eng::UserDefault::destroyInstance();
+    ud = eng::UserDefault::getInstance();
+    EXPECT_EQ(ud->getIntegerForKey("a"), 3);
+    EXPECT_EQ(ud->getStringForKey("b"), "two");
+    EXPECT_FALSE(ud->hasKey("before"));
+    eng::Director::destroyInstance();
+}
+
+// Keys and values with every character the plain form carries come back.
+TEST_F(UserDefaultTest, EscapedTextRoundTrips) {
+    const std::string texts[] = {"a&b<c>d\"e'f", "tab\there", "line\nfeed", "  spaced  ", "]]>", "\xe4\xb8\xad"};
+    auto* ud = eng::UserDefault::getInstance();
+    for (const std::string& t : texts) ud->setStringForKey(("k" + t).c_str(), t);
+    eng::UserDefault::destroyInstance();
+    ud = eng::UserDefault::getInstance();
+    for (const std::string& t : texts) EXPECT_EQ(ud->getStringForKey(("k" + t).c_str(), "missing"), t) << t;
+}
+
+// Child side of the frame kill test: frames that each set the frame number,
+// a marker (renamed into place) after each frame has returned.
+TEST(UserDefaultCrashChild, FrameLoop) {
+    const char* w = std::getenv("QC_UD_FRAME_DIR");
+    if (!w) GTEST_SKIP() << "only run as the frame kill test's child";
+    eng::FileUtils::getInstance()->setWritablePath(w);
+    auto* ud = eng::UserDefault::getInstance();
+    const std::string pad(3000, 'p');
+    const std::string marker = std::string(w) + "/frame-done";
+    for (int i = 1;; ++i) {
+        eng::MainThreadQueue::post([&, i] {
+            ud->setStringForKey("pad", pad + std::to_string(i));
+            ud->setIntegerForKey("frame", i);
+        });
+        eng::Director::getInstance()->step(1.f / 60.f);
+        writeFile(marker + ".tmp", std::to_string(i));
+        std::rename((marker + ".tmp").c_str(), marker.c_str());
+    }
+}
+
+TEST_F(UserDefaultTest, FrameSettingsSurviveAKillAfterTheFrame) {
+    const std::string wdir = dir + "frames/";
+    for (int round = 0; round < 4; ++round) {
+        std::string envDir = "QC_UD_FRAME_DIR=" + wdir;
+        std::vector<char*> env;
+        for (char** e = environ; *e; ++e) env.push_back(*e);
+        env.push_back(&envDir[0]);
+        env.push_back(nullptr);
+        std::string filter = "--gtest_filter=UserDefaultCrashChild.FrameLoop";
+        char* argv[] = {const_cast<char*>("/proc/self/exe"), &filter[0], nullptr};
+        pid_t pid;
+        ASSERT_EQ(posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, env.data()), 0);
+        for (int i = 0; i < 500 && !exists(wdir + "frame-done"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(15 + 11 * round));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended before it was killed";
+
+        std::ifstream m(wdir + "frame-done");
+        int done = 0;
+        m >> done;
+        ASSERT_GT(done, 0);
+        eng::UserDefault::destroyInstance();
+        eng::FileUtils::getInstance()->setWritablePath(wdir);
+        auto* ud = eng::UserDefault::getInstance();
+        EXPECT_FALSE(exists(wdir + eng::UserDefault::fileName() + ".bad"));
+        int frame = ud->getIntegerForKey("frame", 0);
+        EXPECT_GE(frame, done) << "round " << round;
+        EXPECT_EQ(std::atoi(ud->getStringForKey("pad").c_str() + 3000), frame);
+        eng::UserDefault::destroyInstance();
+        ::unlink((wdir + "frame-done").c_str());
+    }
 }
 
 TEST(AudioEngineTest, RecordsEveryCallAndKeepsState) {

@@ -384,3 +384,79 @@ TEST_F(FrameTest, SheetAnimationKeepsItsDurationWhenFramesAreMissing) {
     EXPECT_EQ(s->numberOfRunningActions(), 1u);
     EXPECT_EQ(eng::createFrameAnimation("fx/boom", 0.1f, 0, 1), nullptr);
 }
+
+namespace {
+
+// Counts the file-system calls of the file utilities.
+class CountingFiles : public eng::FileLayer {
+public:
+    bool isRegularFile(const std::string& path) override {
+        ++calls;
+        return eng::FileLayer::isRegularFile(path);
+    }
+    std::FILE* openForRead(const std::string& path) override {
+        ++calls;
+        return eng::FileLayer::openForRead(path);
+    }
+    int calls = 0;
+};
+
+struct LayerScope {
+    explicit LayerScope(eng::FileLayer* l) { eng::FileUtils::setFileLayer(l); }
+    ~LayerScope() { eng::FileUtils::setFileLayer(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(ResTest, CachedPictureSetMakesNoFileSystemCall) {
+    // The picture is in the last of three search paths, so a lookup costs a
+    // call per path.
+    eng::FileUtils::getInstance()->setSearchPaths({"a", "b", "c"});
+    putPng("c/card.png", 4, 6);
+    putPng("a/other.png", 2, 2);
+    CountingFiles files;
+    LayerScope scope(&files);
+    eng::Sprite* s = eng::Sprite::create("card.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_GT(files.calls, 0);
+    eng::Texture2D* card = s->getTexture();
+
+    EXPECT_TRUE(s->setPicture("other.png"));
+    files.calls = 0;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(s->setPicture("other.png"));
+        EXPECT_TRUE(s->setPicture("card.png"));
+        EXPECT_EQ(eng::TextureCache::getInstance()->textureForKey("card.png"), card);
+    }
+    EXPECT_EQ(s->getTexture(), card);
+    EXPECT_EQ(files.calls, 0);
+
+    // Changed search paths look the name up again.
+    putPng("a/card.png", 8, 8);
+    eng::FileUtils::getInstance()->setSearchPaths({"a", "c"});
+    files.calls = 0;
+    EXPECT_TRUE(s->setPicture("card.png"));
+    EXPECT_NE(s->getTexture(), card);
+    EXPECT_GT(files.calls, 0);
+
+    // A removed texture is not found by its name any more.
+    eng::Texture2D* now = s->getTexture();
+    eng::TextureCache::getInstance()->removeTexture(now);
+    EXPECT_EQ(eng::TextureCache::getInstance()->textureForKey("card.png"), nullptr);
+}
+
+TEST_F(ResTest, RememberedPathThatHasGoneIsLookedUpAgain) {
+    eng::FileUtils* fu = eng::FileUtils::getInstance();
+    fu->setSearchPaths({"a", "b"});
+    put("a/x.txt", "one");
+    put("b/x.txt", "two");
+    EXPECT_EQ(fu->getFileData("x.txt"), "one");
+    ASSERT_EQ(::unlink((root + "a/x.txt").c_str()), 0);
+    bool ok = false;
+    EXPECT_EQ(fu->getFileData("x.txt", &ok), "two");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(fu->fullPathForFilename("x.txt"), root + "b/x.txt");
+    ASSERT_EQ(::unlink((root + "b/x.txt").c_str()), 0);
+    EXPECT_FALSE(fu->isFileExist("x.txt"));
+    EXPECT_EQ(fu->fullPathForFilename("x.txt"), "");
+}

@@ -1,5 +1,6 @@
 // Login, server choice and connection results against game-server peers
 // and the web peer.
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -128,6 +129,11 @@ TEST_F(Flow, RequestsOnTheConnection) {
     m.reqNewer7Day();
     seven.days[1].state = 0;
     m.on7DayQuery(seven);
+    m.reqNewer7Day();
+    // Nor once the gift was taken, though the last query still offers it.
+    seven.days[1].state = 1;
+    m.on7DayQuery(seven);
+    m.onGet7Day(NewSevenGive());
     m.reqNewer7Day();
     m.reqRank();
     ASSERT_TRUE(nextPacket(peer, p));
@@ -323,6 +329,111 @@ TEST_F(Flow, TeardownDuringAConnect) {
     auto start = std::chrono::steady_clock::now();
     m_sdk.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// Entries without servers are passed over; the first usable one names the
+// target scene.
+TEST_F(Flow, PlainLoginSkipsEntriesWithoutServers) {
+    gspeer::GsPeer peer;
+    recommend({{3, {}}, {4, {99}}, {1, {7}}});
+    configure("<servers>" + shardXml(7, peer.port()) + "</servers>");
+    login(account());
+    ASSERT_TRUE(loginAt(peer));
+    EXPECT_EQ(manager().getTargetScene(), 1);
+}
+
+// No recommendation: the enter request goes on the connection there is.
+TEST_F(Flow, StartGameWhenTheRecommendationFails) {
+    gspeer::GsPeer peer;
+    configure("<servers>" + shardXml(7, peer.port()) + "</servers>", "/f/500/recommond");
+    login(account());  // the only shard, drawn at random
+    ASSERT_TRUE(loginAt(peer));
+    manager().startGame(5);
+    gspeer::Packet p;
+    ASSERT_TRUE(nextPacket(peer, p));
+    ASSERT_EQ(p.cmdId, 200);
+    tutorial::Req_EnterTable enter;
+    ASSERT_TRUE(enter.ParseFromString(p.body));
+    EXPECT_EQ(enter.secenid(), 5);
+    EXPECT_EQ(manager().getServerManager().serverCount(), 1u);
+}
+
+// Logged in on 7, logging in there again, then a start on 8, which refuses:
+// 7's reply is superseded and its connection deleted. The table must not
+// keep it.
+TEST_F(Flow, TheTableNeverKeepsADeletedConnection) {
+    gspeer::GsPeer peer7, peer8;
+    recommend({{1, {7}}, {5, {8}}});
+    configure("<servers>" + shardXml(7, peer7.port()) + shardXml(8, peer8.port()) + "</servers>");
+    login(account());
+    ASSERT_TRUE(loginAt(peer7));
+    login(account());
+    ASSERT_TRUE(awaitClient(peer7));
+    ASSERT_TRUE(awaitPacket(peer7, 100));
+    manager().startGame(5);
+    ASSERT_TRUE(awaitClient(peer8));
+    ASSERT_TRUE(awaitPacket(peer8, 100));
+    ASSERT_TRUE(peer8.send(loginReply(-2)));
+    ASSERT_TRUE(pumpUntil([&] { return m_heard.count(EVENT_LOGIN_RESULT) == 2; }));
+    ASSERT_TRUE(peer7.send(loginReply(0)));
+    ASSERT_TRUE(pumpUntil([&] { return peer7.waitClientClosed(5); }));
+    pumpFor(50);
+    EXPECT_EQ(manager().getServerManager().getGameServer(7, 27), nullptr);
+    EXPECT_EQ(manager().getTable().getGameServer(), nullptr);
+    EXPECT_EQ(manager().getTable().reqStandup(), 0);
+    EXPECT_EQ(m_heard.count(EVENT_LOGIN_RESULT), 2);
+}
+
+// A second attempt on the same connection before the first one's success
+// was taken: the first result is superseded, one login goes out.
+TEST_F(Flow, ARetargetOfTheSameShardLogsInOnce) {
+    gspeer::GsPeer peer;
+    recommend({{1, {7}}});
+    configure("<servers>" + shardXml(7, peer.port()) + "</servers>");
+    login(account());
+    // The recommendation only, not the pump: the first attempt's success
+    // waits in the manager's queue.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (manager().getServerManager().serverCount() == 0 && std::chrono::steady_clock::now() < end)
+        eng::MainThreadQueue::runPending();
+    ASSERT_TRUE(peer.acceptClient());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    manager().connectServer();
+    ASSERT_TRUE(awaitClient(peer));
+    ASSERT_TRUE(awaitPacket(peer, 100));
+    ASSERT_TRUE(peer.send(loginReply(0)));
+    std::vector<int> got;
+    gspeer::Packet p;
+    while (nextPacket(peer, p, 500)) got.push_back(p.cmdId);
+    EXPECT_EQ(std::count(got.begin(), got.end(), 100), 0) << "a second login";
+    EXPECT_EQ(std::count(got.begin(), got.end(), 216), 1);
+    pumpFor(100);
+    EXPECT_EQ(m_heard.count(EVENT_LOGIN_RESULT), 1);
+}
+
+// A request made while the connection still connects waits for the login
+// and follows it; the login is the first packet, heartbeats included.
+TEST_F(Flow, RequestsBeforeTheLoginFollowIt) {
+    gspeer::GsPeer peer7, peer8;
+    recommend({{1, {7}}, {5, {8}}});
+    configure("<servers>" + shardXml(7, peer7.port()) + shardXml(8, peer8.port()) + "</servers>");
+    login(account());
+    ASSERT_TRUE(loginAt(peer7));
+    peer8.holdConnects();
+    manager().startGame(5);
+    ASSERT_TRUE(pumpUntil([&] { return manager().getServerManager().serverCount() == 2; }));
+    manager().reqMatchApplyInfo();
+    manager().reqMyRank();
+    peer8.releaseConnects();
+    ASSERT_TRUE(awaitClient(peer8));
+    gspeer::Packet p;
+    ASSERT_TRUE(pumpUntil([&] { return peer8.readPacket(p, 5); }));
+    EXPECT_EQ(p.cmdId, 100);
+    ASSERT_TRUE(awaitPacket(peer8, 200004));
+    ASSERT_TRUE(awaitPacket(peer8, 100020));
+    ASSERT_TRUE(peer8.send(loginReply(0)));
+    ASSERT_TRUE(awaitPacket(peer8, 216));
+    ASSERT_TRUE(awaitPacket(peer8, 200));
 }
 
 }  // namespace

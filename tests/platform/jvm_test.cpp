@@ -208,6 +208,44 @@ TEST_F(PlatformJvm, MissingMethodsAndJavaExceptionsLeaveTheBridgeUsable) {
                                                                   "logout(true)", "action(6,0)"}));
 }
 
+// Many calls in a row on one thread: every local reference and string copy
+// the bridge takes is given back (-Xcheck:jni warns once the local
+// references outgrow their capacity).
+TEST_F(PlatformJvm, RepeatedCallsGiveBackWhatTheyTake) {
+    JavaPlatform::setAnswer(11, std::string("c1"));
+    JavaPlatform::setActionFails(12, true);
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(plat->doAction(11, "x"), "c1");  // the answer's reference
+        ASSERT_EQ(plat->doAction(12, "x"), "");    // the exception object's
+    }
+
+    // The string chars: no warning shows a copy never released, so an env
+    // whose table counts them stands between the helper and the JVM.
+    static JNIEnv* real;
+    static int gets, releases;
+    real = eng::JniHelper::getEnv();
+    ASSERT_NE(real, nullptr);
+    gets = releases = 0;
+    JNINativeInterface_ table = *real->functions;
+    table.GetStringChars = [](JNIEnv*, jstring s, jboolean* copy) {
+        ++gets;
+        return real->GetStringChars(s, copy);
+    };
+    table.ReleaseStringChars = [](JNIEnv*, jstring s, const jchar* chars) {
+        ++releases;
+        real->ReleaseStringChars(s, chars);
+    };
+    table.GetStringLength = [](JNIEnv*, jstring s) { return real->GetStringLength(s); };
+    JNIEnv counting;
+    counting.functions = &table;
+    jstring text = eng::JniHelper::newString(real, "nick \xF0\x9F\x98\x80");
+    ASSERT_NE(text, nullptr);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(eng::JniHelper::jstring2string(&counting, text), "nick \xF0\x9F\x98\x80");
+    real->DeleteLocalRef(text);
+    EXPECT_EQ(gets, 100);
+    EXPECT_EQ(releases, 100);
+}
+
 TEST_F(PlatformJvm, TextsCrossBothWaysThroughUtf16) {
     const std::string emoji = "nick \xF0\x9F\x98\x80\xF0\x9F\x91\x8D";
     JavaPlatform::setAnswer(20, emoji);

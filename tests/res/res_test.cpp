@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <minizip/zip.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "engine/TaskQueue.h"
 #include "tests/peers/MainPump.h"
 #include "tests/peers/WebPeer.h"
+#include "tests/web/TricklePeer.h"
 
 namespace fs = std::filesystem;
 
@@ -27,6 +29,30 @@ std::string readAll(const fs::path& p) {
 }
 
 const fs::path kArchives = fs::path(QC_WEB_DATA_DIR) / "res";
+
+// A stored (uncompressed) archive of the entries; names ending in "/" are
+// folders. With `breakLast` one byte of the last entry's data is changed
+// after the fact, so its checksum fails when it is unpacked.
+void writeZip(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries,
+              bool breakLast = false) {
+    zipFile z = zipOpen64(path.string().c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(z, nullptr);
+    for (const auto& e : entries) {
+        ASSERT_EQ(zipOpenNewFileInZip64(z, e.first.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0),
+                  ZIP_OK);
+        if (!e.second.empty()) {
+            ASSERT_EQ(zipWriteInFileInZip(z, e.second.data(), static_cast<unsigned>(e.second.size())), ZIP_OK);
+        }
+        ASSERT_EQ(zipCloseFileInZip(z), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(z, nullptr), ZIP_OK);
+    if (!breakLast) return;
+    std::string bytes = readAll(path);
+    const size_t at = bytes.rfind(entries.back().second);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] ^= 0x20;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
 
 struct Event {
     int id;
@@ -155,11 +181,12 @@ TEST_F(ResTest, ANewVersionRemovesOnlyThatModulesOlderArchives) {
     place("R5_sound_3_default.zip", "R15_sound_3_default.zip");
     place("R5_sound_3_default.zip", "xR5_sound_3_default.zip");
     place("R5_sound_3_default.zip", "R5_soundtrack_1_default.zip");
+    place("R5_sound_3_default.zip", "R5_sound_fx_1_default.zip");  // another module, "sound_fx"
     down("sound", 4);
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(folderNames(), (std::vector<std::string>{"R15_sound_3_default.zip", "R5_head_1_default.zip",
-                                                       "R5_sound_4_default.zip", "R5_soundtrack_1_default.zip",
-                                                       "xR5_sound_3_default.zip"}));
+                                                       "R5_sound_4_default.zip", "R5_sound_fx_1_default.zip",
+                                                       "R5_soundtrack_1_default.zip", "xR5_sound_3_default.zip"}));
     EXPECT_EQ(readAll(fs::path(folder) / "sound/click.ogg"), "click v4\n");
 }
 
@@ -212,6 +239,27 @@ TEST_F(ResTest, AnArchiveAboveTheUnpackCapFails) {
     EXPECT_FALSE(fs::exists(fs::path(folder) / "big.bin"));
 }
 
+// A download that trickles above the low speed ends at its deadline, and
+// the queue goes on.
+TEST_F(ResTest, ATricklingDownloadEndsAtItsDeadline) {
+    TricklePeer slow;
+    eng::HttpOptions opt = DownLoadFile::instance()->getOptions();
+    EXPECT_EQ(opt.totalTimeoutMs, DownLoadFile::TOTAL_TIMEOUT_MS);
+    opt.totalTimeoutMs = 1000;
+    DownLoadFile::instance()->setOptions(opt);
+    const auto t0 = std::chrono::steady_clock::now();
+    down("sound", 3, slow.url("/res/"));
+    down("head", 1);
+    ASSERT_TRUE(waitIdle(8000));
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(took, std::chrono::milliseconds(900));
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_EQ(rec.events, (std::vector<Event>{{400, "", 0}, {401, "", 0}, {403, "head", 1}}));
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"R5_head_1_default.zip"}));
+    opt.totalTimeoutMs = DownLoadFile::TOTAL_TIMEOUT_MS;
+    DownLoadFile::instance()->setOptions(opt);
+}
+
 TEST_F(ResTest, ModuleOrTagTextsThatFormAPathAreRefused) {
     const std::pair<std::string, std::string> bad[] = {
         {"../x", "default"}, {"a/b", "default"}, {"sound", "x/../y"}, {std::string("so\0und", 6), "default"}};
@@ -235,11 +283,15 @@ TEST(DownLoadFileTest, ProgressIsReportedAndCanAbort) {
     const std::string target = (dir / "a.zip").string();
 
     int64_t lastNow = 0, lastTotal = 0;
+    bool onlyTheTemporary = true;  // while it runs, the bytes go to "<target>.tmp"
     EXPECT_TRUE(DownLoadFile::instance()->downLoadFile(url, target, [&](int64_t now, int64_t total) {
         lastNow = now;
         lastTotal = total;
+        onlyTheTemporary = onlyTheTemporary && fs::exists(target + ".tmp") && !fs::exists(target);
         return true;
     }));
+    EXPECT_TRUE(onlyTheTemporary);
+    EXPECT_FALSE(fs::exists(target + ".tmp"));
     EXPECT_EQ(lastTotal, static_cast<int64_t>(fs::file_size(kArchives / "R5_sound_4_default.zip")));
     EXPECT_EQ(lastNow, lastTotal);
     EXPECT_EQ(readAll(target), readAll(kArchives / "R5_sound_4_default.zip"));
@@ -250,6 +302,15 @@ TEST(DownLoadFileTest, ProgressIsReportedAndCanAbort) {
     EXPECT_FALSE(fs::exists(DownLoadFile::getDownFileTempName(target)));
     // A target folder that does not exist: the temporary file cannot be opened.
     EXPECT_FALSE(DownLoadFile::instance()->downLoadFile(url, (dir / "no/such/a.zip").string()));
+    // A body above the cap fails and leaves nothing.
+    const eng::HttpOptions saved = DownLoadFile::instance()->getOptions();
+    eng::HttpOptions small = saved;
+    small.maxBodyBytes = 64;
+    DownLoadFile::instance()->setOptions(small);
+    EXPECT_FALSE(DownLoadFile::instance()->downLoadFile(url, target));
+    DownLoadFile::instance()->setOptions(saved);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(target + ".tmp"));
     eng::MainThreadQueue::clear();
     fs::remove_all(dir);
 }
@@ -259,6 +320,51 @@ TEST(ZipUnpackTest, EntryNames) {
         EXPECT_TRUE(zipunpack::isSafeEntryName(ok)) << ok;
     for (const char* bad : {"", "/etc/passwd", "../a", "a/../../b", "a/..", ".."})
         EXPECT_FALSE(zipunpack::isSafeEntryName(bad)) << bad;
+}
+
+class UnpackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/qc_unpack_XXXXXX";
+        dir = mkdtemp(tmpl);
+        folder = dir / "V5";
+        fs::create_directories(folder);
+        std::ofstream(folder / "a.txt") << "old a\n";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    bool unpack(const fs::path& zip, uint64_t cap = 1 << 20) {
+        return zipunpack::unpack(zip.string(), folder.string() + "/", cap);
+    }
+    fs::path dir, folder;
+};
+
+// A failing entry fails the whole archive, and the folder stays as it was:
+// neither the entries before it nor its own bytes are left.
+TEST_F(UnpackTest, AFailedArchiveLeavesTheFolderAsItWas) {
+    const fs::path bad = dir / "bad.zip";
+    writeZip(bad, {{"a.txt", "new a\n"}, {"sub/", ""}, {"sub/b.txt", "bad b bytes\n"}}, true);
+    EXPECT_FALSE(unpack(bad));
+    EXPECT_EQ(readAll(folder / "a.txt"), "old a\n");
+    EXPECT_FALSE(fs::exists(folder / "sub"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "only V5 and bad.zip";
+
+    const fs::path good = dir / "good.zip";
+    writeZip(good, {{"a.txt", "new a\n"}, {"empty/", ""}, {"sub/b.txt", "b\n"}});
+    EXPECT_TRUE(unpack(good));
+    EXPECT_EQ(readAll(folder / "a.txt"), "new a\n");
+    EXPECT_EQ(readAll(folder / "sub/b.txt"), "b\n");
+    EXPECT_TRUE(fs::is_directory(folder / "empty"));
+    EXPECT_FALSE(fs::exists(dir / "V5.unpacking"));
+}
+
+// The cap counts the uncompressed bytes of all entries: up to it passes.
+TEST_F(UnpackTest, TheCapIsOnTheBytesOfAllEntries) {
+    const fs::path zip = dir / "two.zip";
+    writeZip(zip, {{"x.bin", std::string(600, 'x')}, {"y.bin", std::string(400, 'y')}});
+    EXPECT_FALSE(unpack(zip, 999));
+    EXPECT_FALSE(fs::exists(folder / "x.bin"));
+    EXPECT_TRUE(unpack(zip, 1000));
+    EXPECT_EQ(fs::file_size(folder / "y.bin"), 400u);
 }
 
 }  // namespace

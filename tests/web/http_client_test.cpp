@@ -12,6 +12,7 @@
 #include "tests/peers/GsPeer.h"
 #include "tests/peers/MainPump.h"
 #include "tests/peers/WebPeer.h"
+#include "tests/web/TricklePeer.h"
 
 namespace {
 
@@ -138,6 +139,22 @@ TEST_F(HttpClientTest, SlowBodyCompletesButAStalledOneEndsInTime) {
     EXPECT_FALSE(stalled.succeed);
     EXPECT_EQ(stalled.status, 200);
     EXPECT_LT(took, std::chrono::seconds(6));
+}
+
+// A body that trickles above the low speed ends at the overall deadline.
+TEST_F(HttpClientTest, ATricklingBodyEndsAtTheDeadline) {
+    EXPECT_EQ(eng::HttpOptions().totalTimeoutMs, 30000);
+    TricklePeer slow;
+    eng::HttpOptions opt = eng::HttpClient::getInstance()->getOptions();
+    opt.totalTimeoutMs = 1000;
+    eng::HttpClient::getInstance()->setOptions(opt);
+    const auto t0 = std::chrono::steady_clock::now();
+    eng::HttpResponse r = fetch(slow.url("/recommond"), 8000);
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_FALSE(r.succeed);
+    EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
+    EXPECT_GE(took, std::chrono::milliseconds(900));
+    EXPECT_LT(took, std::chrono::seconds(4));
 }
 
 TEST_F(HttpClientTest, ManyRequestsAtOnceEachGetTheirOwnReply) {

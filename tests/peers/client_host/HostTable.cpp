@@ -1,4 +1,5 @@
 #include "tests/peers/client_host/HostTable.h"
+#include "tests/peers/client_host/FrameStats.h"
 
 #include "Classes/CGameLogic.h"
 #include "Classes/CPokerLogic.h"
@@ -60,6 +61,7 @@ void HostTable::getTableInfo(Trandeck::Ans_OnEnterGame& snapshot) {
 }
 
 void HostTable::onGameStart() {
+    framestats::mark("hand start");
     CGameLogic* logic = g_game.getGameLogic();
     ITable* table = logic ? logic->getTable() : nullptr;
     EnterTableInfo info = table ? table->getTableInfo() : EnterTableInfo();
@@ -76,6 +78,7 @@ void HostTable::onGameStart() {
 }
 
 void HostTable::PlaySendPokerAnim(std::vector<PlayerPoker> deal) {
+    framestats::mark("deal");
     for (const PlayerPoker& p : deal)
         if (p.viewSeat == 0) m_hand = p.cards;
     s_trail("cards dealt: " + demo::cardsText(m_hand));
@@ -83,6 +86,7 @@ void HostTable::PlaySendPokerAnim(std::vector<PlayerPoker> deal) {
 }
 
 void HostTable::SendPokerAminEnd(eng::Node* sender) {
+    framestats::mark("deal end");
     GameLayer::SendPokerAminEnd(sender);
     std::vector<int> laidOut;
     QLHoldPokerLayer* hand = getHoldPokerLayer();

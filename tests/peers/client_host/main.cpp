@@ -51,6 +51,7 @@
 #include "tests/peers/client_host/HostSide.h"
 #include "tests/peers/client_host/HostTable.h"
 #include "tests/peers/client_host/HostTrail.h"
+#include "tests/peers/client_host/FrameStats.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ std::string shownName() {
 bool g_ownWritable = false;  // made here (not given): removed at the end
 
 int finish(int code) {
+    for (const std::string& line : framestats::summary()) trail(line);
     std::cout.flush();
     if (g_ownWritable) std::system(("rm -rf '" + g_writable + "'").c_str());
     _exit(code);  // the JVM's threads end with the process
@@ -248,11 +250,14 @@ int main(int argc, char** argv) {
     bool hallDone = false, backInHall = false;  // the hall's steps: see HostHall
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSec);
     while (std::chrono::steady_clock::now() < deadline) {
+        framestats::begin();
         eng::testing::frame(1.f / 60.f);
+        framestats::end();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::string now = shownName();
         if (now != shown && !now.empty()) {
             shown = now;
+            framestats::mark("scene build");
             trail("scene: " + hosttrail::screenName(SceneControl::instance()->getCurrentLayer(), shown));
         }
         // What ends the run at once, whatever the step.
