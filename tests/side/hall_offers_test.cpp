@@ -300,4 +300,47 @@ TEST_F(HallOfferTest, AClaimableSevenDayQueryOpensThePopupWhoseOkClaimsOnce) {
     EXPECT_EQ(count(100011), 0) << "taken";
 }
 
+TEST_F(HallOfferTest, LoginRewardPanelWaitsForCanGetAndOpensOnceUnlessOneIsOpen) {
+    loggedIn();
+    TableLayer* h = enterHall(5000, 3);
+    ASSERT_NE(h, nullptr);
+    auto panels = [&](float seconds) {
+        et::LogCapture log;
+        et::advance(seconds, 0.25f);
+#ifdef QC_LOGIN_POPUPS
+        (void)log;
+        return h->getChildByTag(TableLayer::kLoginRewardTag) ? 1 : 0;
+#else
+        return static_cast<int>(log.count("the login-reward panel (ladder) is not built yet"));
+#endif
+    };
+    KeepLogin keep;
+    keep.canGet = 0;
+    keep.curKeep = 3;
+    keep.maxKeep = 7;
+    mgr().onKeepLogin(7, keep);
+    EXPECT_EQ(panels(2.f), 0) << "can-get 0: it keeps asking";
+    keep.canGet = 1;
+    mgr().onKeepLogin(7, keep);
+    EXPECT_EQ(panels(3.f), 1) << "once";
+
+    // With a panel already open the check stops without another.
+    h = enterHall(5000, 3);
+    eng::Node* open = eng::Node::create();
+    h->addChild(open, 99, TableLayer::kLoginRewardTag);
+    const int opened = panels(1.5f);
+    EXPECT_EQ(h->getChildByTag(TableLayer::kLoginRewardTag), open);
+#ifndef QC_LOGIN_POPUPS
+    EXPECT_EQ(opened, 0);
+#endif
+    h->removeChild(open, true);
+    EXPECT_EQ(panels(2.f), 0) << "the check has stopped";
+
+    // An award asks for the fares; the plain hall has no panel to refresh.
+    packetsFor(100);
+    mgr().fireEvent(7, 111, reinterpret_cast<void*>(static_cast<intptr_t>(600)));
+    EXPECT_TRUE(h->isKeepLoginAward());
+    EXPECT_EQ(count(100001), 1);
+}
+
 }  // namespace
