@@ -70,7 +70,11 @@ PICTURES = [
     ("Hall/table/table_scene/region_%s%s.png" % (name, on), 240, 280, (60 + 40 * i, 100, 160, 255 if on else 230))
     for i, name in enumerate(["classic1", "classic2", "classic3", "fast1", "fast2"]) for on in ("", "_on")] + [
     ("game/images/mun_%d.png" % d, 30, 44, (250, 220, 60, 255)) for d in range(10)] + [
-    ("Hall/common/head/head_%d.png" % i, 96, 96, (120 + 6 * i, 160, 140, 255)) for i in range(20)]
+    ("Hall/common/head/head_%d.png" % i, 96, 96, (120 + 6 * i, 160, 140, 255)) for i in range(20)] + [
+    # the player detail
+    ("Hall/common/user_detail_man.png", 40, 40, (60, 120, 220, 255)),
+    ("Hall/common/user_detail_lady.png", 40, 40, (220, 90, 150, 255)),
+]
 
 # Rankings, mail, help and the shop.
 PICTURES += [
@@ -140,6 +144,33 @@ SHEETS += [("game/images/shoot" + p, "shoot" + p, 2, 64, 64) for p in ("rt", "mt
 ]
 
 
+# Login rewards: the calendar popup, its cells, the keep-login ladder and
+# the newcomer gifts. The ladder bar is 660 wide and the circles 60, so the
+# gap between circles is 60.
+PICTURES += [
+    ("Hall/continuelogin/images/calendar_bg.png", 820, 540, (60, 40, 70, 240)),
+    ("Hall/continuelogin/images/day_bg.png", 60, 50, (90, 90, 110, 255)),
+    ("Hall/continuelogin/images/day_sign.png", 26, 26, (60, 200, 80, 255)),
+    ("Hall/continuelogin/images/seven_sign.png", 18, 18, (240, 120, 40, 255)),
+    ("Hall/continuelogin/images/progress_current.png", 300, 20, (240, 80, 80, 255)),
+    ("Hall/continuelogin/images/progress_tomorrow.png", 300, 20, (240, 180, 180, 255)),
+    ("Hall/continuelogin/images/progress_full.png", 300, 20, (250, 220, 60, 255)),
+    ("Hall/continuelogin/images/progress_full_bg.png", 320, 30, (120, 100, 40, 255)),
+    ("Hall/continuelogin/images/precent_bg.png", 56, 30, (250, 250, 250, 255)),
+    ("Hall/continuelogin/images/tomorrow_bg.png", 56, 30, (250, 200, 200, 255)),
+    ("Hall/continuelogin/images/fare_icon.png", 28, 28, (60, 180, 230, 255)),
+    ("Hall/continuelogin/images/keep_bg.png", 760, 440, (50, 40, 70, 240)),
+    ("Hall/continuelogin/images/circle_on.png", 60, 60, (250, 200, 40, 255)),
+    ("Hall/continuelogin/images/circle_off.png", 60, 60, (110, 110, 110, 255)),
+    ("Hall/continuelogin/images/newgive_bg.png", 520, 340, (70, 40, 50, 240)),
+] + [("Hall/continuelogin/images/icon_cost_%d.png" % n, 64, 64, (60, 120 + n // 5, 230, 255)) for n in (50, 100, 200)]
+
+# Sheets of named frames: path under res/ without extension, then each
+# frame's name, width and height; the frames sit side by side.
+NAMED_SHEETS = [
+    ("Hall/continuelogin/images/keeplogin", [("proess.png", 660, 24)]),
+]
+
 def chunk(kind, data):
     body = kind + data
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
@@ -165,6 +196,18 @@ def plist(base, count, w, h, texture):
             '<key>textureFileName</key><string>%s</string></dict>\n</dict></plist>\n' % texture)
 
 
+def named_plist(frames, texture):
+    out, x = "", 0
+    for name, w, h in frames:
+        out += ("    <key>%s</key><dict><key>frame</key><string>{{%d,0},{%d,%d}}</string>"
+                "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                "<key>sourceSize</key><string>{%d,%d}</string></dict>\n" % (name, x, w, h, w, h))
+        x += w
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>\n  <key>frames</key><dict>\n'
+            + out + '  </dict>\n  <key>metadata</key><dict><key>format</key><integer>2</integer>'
+            '<key>textureFileName</key><string>%s</string></dict>\n</dict></plist>\n' % texture)
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "res")
     if len(sys.argv) > 1:
@@ -181,6 +224,13 @@ def main():
             f.write(png(w * count, h, (240, 200, 40, 255)))
         with open(full + ".plist", "w") as f:
             f.write(plist(base, count, w, h, os.path.basename(path) + ".png"))
+    for path, frames in NAMED_SHEETS:
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full + ".png", "wb") as f:
+            f.write(png(sum(w for _, w, _ in frames), max(h for _, _, h in frames), (240, 120, 40, 255)))
+        with open(full + ".plist", "w") as f:
+            f.write(named_plist(frames, os.path.basename(path) + ".png"))
     print("wrote %d pictures and %d sheets under %s" % (len(PICTURES), len(SHEETS), os.path.normpath(root)))
 
 

@@ -12,6 +12,8 @@
 #include "Classes/GameLayer/QLHoldPokerLayer.h"
 #include "Classes/GameLayer/QLOherShowHoldPokerManager.h"
 #include "Classes/GameLayer/QLOtherHoldPokerManagerLayer.h"
+#include "Classes/GameLayer/UserHeadItem.h"
+#include "Classes/GameLayer/UserInfoLayer.h"
 #include "core/app/Game.h"
 #include "core/app/Lobby.h"
 #include "core/app/ResFolders.h"
@@ -82,6 +84,8 @@ eng::NodeLoaderLibrary* GameLayer::newLoaderLibrary() {
     eng::NodeLoaderLibrary* lib = eng::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
     lib->registerNodeLoader("Clock", DN_clockLoader::loader());
     lib->registerNodeLoader("ScoreChange", DN_ScoreChangeLoader::loader());
+    lib->registerNodeLoader("UserInfoLayer", UserInfoLayerLoader::loader());
+    lib->registerNodeLoader("UserHeadItem", UserHeadItemLoader::loader());
     // The comparison and the result panel.
     lib->registerNodeLoader("CompairLayer", CompairLayerLoader::loader());
     lib->registerNodeLoader("CompairItem", CompairItemLoader::loader());
@@ -109,6 +113,7 @@ void GameLayer::onEnter() {
     if (!g_pGameInfoConfig) g_pGameInfoConfig = new GConfig();
     initData();
     initFontName();
+    showVipLevel();
     if (logic) {
         logic->setGameInter(this);
         logic->SetLoop(true);
@@ -144,7 +149,7 @@ void GameLayer::onExit() {
 bool GameLayer::onAssignMember(eng::Ref* target, const char* memberName, eng::Node* node) {
     BIND_MEMBER(this, "m_clock", DN_clock*, m_clock);
     BIND_MEMBER(this, "m_scoreChange", DN_ScoreChange*, m_scoreChange);
-    BIND_MEMBER(this, "m_allPlayer", eng::Layer*, m_allPlayer);
+    BIND_MEMBER(this, "m_allPlayer", UserInfoLayer*, m_allPlayer);
     BIND_MEMBER(this, "m_pNextTurnLayer", eng::Layer*, m_pNextTurnLayer);
     BIND_MEMBER(this, "m_time", eng::Label*, m_time);
     BIND_MEMBER(this, "m_paiShun", eng::Label*, m_paiShun);
@@ -280,6 +285,8 @@ void GameLayer::initData() {
         if (m_tipsselect) m_tipsselect->setZOrder(500);
         if (m_tipsnormal) m_tipsnormal->setZOrder(500);
     }
+    CGameLogic* logic = g_game.getGameLogic();
+    if (m_allPlayer) m_allPlayer->setCallBack(this, eng::SEL_CallFuncN(&GameLayer::onUserSitCallBack));
     for (int slot = 0; slot < 8; ++slot)
         if (!m_slotMap.count(slot)) m_slotMap[slot] = m_pPocker[slot];
     if (m_pPockerLayer) m_pPockerLayer->setCallBack(this, eng::SEL_CallFuncN(&GameLayer::onCompairendCallBack));
@@ -288,7 +295,7 @@ void GameLayer::initData() {
     cleanAllPocker();
     m_latestCoin = 0;
     unschedule(schedule_selector(GameLayer::updataUserInfo));
-    CGameLogic* logic = g_game.getGameLogic();
+    if (m_allPlayer && logic && logic->getSeeID()) m_allPlayer->setSeeID();
     if (m_scoreChange) m_scoreChange->setGameLogic(logic);
     if (g_pGameConfig && m_LabelSceneName && logic) {
         const TableConfig* config = nullptr;
@@ -333,6 +340,7 @@ void GameLayer::CleanAllInfo() {
         m_pPockerLayer->stopAllActions();
         m_pPockerLayer->resetData();
     }
+    if (m_allPlayer) m_allPlayer->clearBanker();
     if (m_clock) m_clock->setVisible(false);
     if (m_pCutPockerLayer) showCutLayer(false);
     m_holdPoker->setHoldPoker(nullptr, 0);
@@ -357,6 +365,7 @@ void GameLayer::onGameEvent(int key, int eventId, void* data) {
     case 103:
         if (auto* info = static_cast<UserInfo*>(data)) {
             m_latestCoin = info->gameInfo.coin;
+            m_timerCoin = info->gameInfo.coin;
             scheduleOnce(schedule_selector(GameLayer::updataUserInfo), 1.f);
         }
         break;
@@ -395,8 +404,7 @@ void GameLayer::onGameEvent(int key, int eventId, void* data) {
 
 void GameLayer::onReadySave(MoveAction action) {
     if (m_exitRequested) {
-        if (CGameLogic* logic = g_game.getGameLogic()) logic->ClearInfo();
-        backToHall();
+        leaveAfterExit();
         return;
     }
     if (m_droppingResults) {
@@ -415,12 +423,13 @@ void GameLayer::update(float) {
         if (action.kind == kMoveResult) {
             if (!takeResult(action.data)) break;  // the next one on the next frame
         } else if (action.kind == kMoveBackToHall) {
-            backToHall();
+            ownPlayerLeft();
         }
     }
 }
 
 void GameLayer::backToHall() {
+    if (CGameLogic* logic = g_game.getGameLogic()) logic->ClearInfo();
     SceneChange change;
     change.type = SCENE_REPLACE;
     change.layerId = 2;
@@ -441,13 +450,10 @@ void GameLayer::OnExitTable(eng::Ref*) { unhandled("OnExitTable"); }
 void GameLayer::onGameSetClick(eng::Ref*) { unhandled("onGameSetClick"); }
 void GameLayer::onMyBack(eng::Ref*) { unhandled("onMyBack"); }
 void GameLayer::onMoreCoins(eng::Ref*) { unhandled("onMoreCoins"); }
-void GameLayer::updataUserInfo(float) { unhandled("updataUserInfo"); }
 void GameLayer::TastReq(float) { unhandled("TastReq"); }
 void GameLayer::TastFinish(float) { unhandled("TastFinish"); }
 void GameLayer::GiftReq(float) { unhandled("GiftReq"); }
 void GameLayer::GiftGet(float) { unhandled("GiftGet"); }
 void GameLayer::updateTime(float) {}
-// Filled by the seat code.
-void GameLayer::displayCoinNickName() {}
 void GameLayer::updateGiftTime(float) {}
 void GameLayer::updateGonggao(float) {}

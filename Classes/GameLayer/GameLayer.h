@@ -36,6 +36,7 @@ class QDealPokerAnim;
 class QLHoldPokerLayer;
 class QLOherShowHoldPokerManager;
 class QLOtherHoldPokerManagerLayer;
+class UserInfoLayer;
 
 class GameLayer : public BaseLayer,
                   public GameInter,
@@ -92,7 +93,6 @@ public:
     void gameOver(const Trandeck::Ans_Result& result);
     virtual void onCompairendCallBack(eng::Node* sender);
     virtual void onNextCallBack(eng::Ref* sender);
-    void displayCoinNickName();
 
     // The deal's end: the hands are laid out and the arranging opens.
     virtual void SendPokerAminEnd(eng::Node* sender);
@@ -128,6 +128,32 @@ public:
     QLHoldPokerLayer* getHoldPokerLayer() const { return m_holdPoker; }
     QLOtherHoldPokerManagerLayer* getOtherHoldPoker() const { return m_otherHoldPoker; }
     QDealPokerAnim* getDealAnim() const { return m_dealAnim; }
+
+    // Seats, players and the hand's edges (GameLayerSeats.cpp).
+    void getTableInfo(Trandeck::Ans_OnEnterGame& snapshot) override;
+    void setUserInfo(std::vector<PlayerInfo> seated, std::vector<PlayerInfo> lookers) override;
+    void SetPlayerInfo(int viewSeat, PlayerInfo& info) override;
+    void onSelfSitDown(PlayerInfo info) override;
+    void onSelfStandup(PlayerInfo info) override;
+    void onPlayerState(PlayerGeneralAction action) override;
+    void ClearPlayerInfo(int viewSeat) override;
+    // The seat heads' free-seat tap; sender is the seat-head layer.
+    void onUserSitCallBack(eng::Node* sender);
+    void displayCoinNickName();
+    void showVipLevel();
+    void displayGameInfo();
+    // The pay offer (a log line until the table's offers are built).
+    virtual void onPay(int goodId, int count, const std::string& tips);
+    // OK and Cancel of the higher-table dialog (log lines for now).
+    void OnSelfGotoHighRoom(eng::Ref* sender);
+    void onSelfChangeHighCancel(eng::Ref* sender);
+    int getMySeatId() const { return m_mySeatId; }
+    int getRequestedSeat() const { return m_requestedSeat; }
+    // The scene's one dialog (now the higher-table offer) while it is the
+    // scene's child, else null: a dialog that closed itself is gone.
+    AlertDialogLayer* getDialog() const;
+    static constexpr int kHighTableDialogTag = 135;
+    static constexpr int kHighTableDialogZ = 100;
 
     static constexpr int kMoveResult = 1;
     static constexpr int kMoveBackToHall = 2;
@@ -179,7 +205,7 @@ public:
     // Layout members (each checked before use).
     eng::RefPtr<DN_clock> m_clock;
     eng::RefPtr<DN_ScoreChange> m_scoreChange;
-    eng::RefPtr<eng::Layer> m_allPlayer;
+    eng::RefPtr<UserInfoLayer> m_allPlayer;
     eng::RefPtr<eng::Layer> m_pNextTurnLayer;
     eng::RefPtr<eng::Label> m_time;
     eng::RefPtr<eng::Label> m_paiShun;
@@ -335,4 +361,14 @@ private:
     std::vector<std::vector<int>> m_tipPatterns[6];
     int m_tipCounters[6] = {0, 0, 0, 0, 0, 0};
     Trandeck::Ans_SeatCutPoker m_savedPatterns;
+
+    // Seats, players and the hand's edges (GameLayerSeats.cpp).
+    // A kind-2 record: the higher-table offer (reason 4) or the hall.
+    void ownPlayerLeft();
+    // After a confirmed leave: back to the previous scene.
+    void leaveAfterExit();
+    int m_mySeatId = -1;
+    int m_requestedSeat = -1;
+    int m_timerCoin = 0;  // the count of the event that armed the 1 s timer
+    eng::RefPtr<AlertDialogLayer> m_dialog;  // the scene's dialog; removed only while our child
 };

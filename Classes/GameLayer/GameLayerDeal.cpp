@@ -11,6 +11,7 @@
 #include "Classes/GameLayer/QDealPokerAnim.h"
 #include "Classes/GameLayer/QLHoldPokerLayer.h"
 #include "Classes/GameLayer/QLOtherHoldPokerManagerLayer.h"
+#include "Classes/GameLayer/UserInfoLayer.h"
 #include "core/app/Game.h"
 #include "core/app/Lobby.h"
 #include "core/config/GameConfig.h"
@@ -60,6 +61,7 @@ void GameLayer::handStart(bool takeFee) {
     if (m_pPockerLayer) m_pPockerLayer->resetData();
     if (m_Overlayer) m_Overlayer->setVisible(false);
     m_latestCoin = 0;
+    if (m_allPlayer) m_allPlayer->onGameStart();
     if (!takeFee) return;
     CGameLogic* logic = g_game.getGameLogic();
     ITable* table = logic ? logic->getTable() : nullptr;

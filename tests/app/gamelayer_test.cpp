@@ -56,13 +56,26 @@ TEST_F(GameLayerTest, HandedOverMovesWaitForTheScenesOwnStep) {
     EXPECT_TRUE(showsScreen("TableLayer"));
 }
 
-TEST_F(GameLayerTest, AfterAnExitRequestTheSceneLeavesAtOnce) {
+TEST_F(GameLayerTest, AfterAnExitRequestTheSceneGoesBackToTheSceneBeforeIt) {
+    // Entered from the hall: the scene store holds the hall before the table.
+    SceneControl::instance()->changeScene({SCENE_REPLACE, 2, ACTION_NONE});
+    ASSERT_TRUE(showsScreen("TableLayer"));
+    SceneControl::instance()->changeScene({SCENE_REPLACE, 100, ACTION_NONE});
+    ASSERT_TRUE(showsScreen("GameLayer"));
+    table = et::shownScreenAs<GameLayer>();
+    ASSERT_NE(table, nullptr);
+    PlayerInfo someone;
+    someone.userId = 7;
+    someone.seatId = 1;
+    logic()->addPlayer(someone);
     table->setExitRequested(true);
     MoveAction result;
     result.kind = GameLayer::kMoveResult;
     table->onReadySave(result);
     EXPECT_EQ(table->pendingMoves(), 0u);
+    EXPECT_EQ(logic()->getSeatIDByUserID(7), -1) << "the logic is cleared";
     EXPECT_EQ(SceneControl::instance()->getCurrentLayer(), 2);
+    EXPECT_TRUE(showsScreen("TableLayer"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Classes/GameLayer/GameLayer.h"
+#include "Classes/GameLayer/UserDetailLayer.h"
 #include "Classes/GameLayer/PokerGroupItem.h"
 #include "app_fixture.h"
 #include "lobbylayer/login/InitLayer.h"
@@ -23,6 +24,13 @@ TEST_F(AppTest, EveryLayoutFileReadsWithItsScreensLoader) {
         {"LoginLayer", &LoginLayer::preLoad},
         {"TableLayer", &TableLayer::preLoad},
         {"GameLayer", &GameLayer::preLoad},
+        // The player detail, read the way a tap on a seat head reads it.
+        {"UserDetailLayer",
+         [] {
+             eng::NodeLoaderLibrary* lib = eng::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+             lib->registerNodeLoader("UserDetailLayer", UserDetailLayerLoader::loader());
+             return eng::LayoutReader::create(lib)->readNodeGraphFromFile("ccb/UserDetail.ccbi");
+         }},
         {"PokerGroupItem", [] { return PokerGroupItem::readPanel(nullptr); }},
     };
     for (const Case& c : cases) {

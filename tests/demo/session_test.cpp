@@ -376,6 +376,15 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "host: shop: bought one 10,000 coins; the Java side got pay(", "host: back in the hall from the side screens",
         "host: session complete", "session: client 1 (user 10001) complete", "session: session complete"};
     expectInOrder(run.out, milestones);
+    // The seat heads: free seats, filled by the snapshot, the own head at
+    // view seat 0, a robot's seat freed and filled between hands; after the
+    // result panel a robot's detail.
+    expectInOrder(run.out, {"host: heads: seat 0 free seat, seat 1 free seat, seat 2 free seat, seat 3 free seat",
+                            "host: table snapshot: labels Stake ", "/row, Ticket ",
+                            "host: heads: seat 0 Tester, seat 1 ", "host: own head at view seat 0: seat 0 Tester",
+                            "empty\n", "host: heads: seat 0 Tester", "result panel closed",
+                            "host: tapped the head of seat", "host: popup: nickname ", ", win rate ",
+                            "host: popup closed by a tap outside it", "leaving the table"});
     // Each row's outcome against each seat, the shots and specials, the coins.
     for (const std::string& rows : valuesAfter(run.out, "host: your rows against seat ")) {
         const std::string outcome = rows.substr(rows.find(": ") + 2);

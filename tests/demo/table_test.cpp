@@ -207,6 +207,38 @@ TEST_F(DemoTableTest, DropInTheMiddleOfAHand) {
     EXPECT_EQ(out.to(1).back(), 1203);  // the deal went out first
 }
 
+// Between hands the last robot seat changes hands: 212, then 210 with a
+// newcomer on the same seat, who plays the next hand.
+TEST_F(DemoTableTest, AfterTheSettlementARobotLeavesAndAnotherTakesItsSeat) {
+    enterAndDeal(7, 1);
+    table.submit(1, rowsOf(demo::autoArrange(dealt(1))));
+    now += 3000;
+    table.tick(now);
+    size_t settled = out.to(1).size();
+    now += 999;
+    table.tick(now);
+    EXPECT_EQ(out.to(1).size(), settled);
+    now += 1;
+    table.tick(now);
+    EXPECT_EQ(out.to(1).back(), 212);
+    EXPECT_EQ(out.last<tutorial::Ans_Pro_DelTablePlayer>(1, 212).userid(), 900001);
+    EXPECT_EQ(table.seatedCount(), 1);
+    now += 1000;
+    table.tick(now);
+    EXPECT_EQ(out.to(1).back(), 210);
+    tutorial::Ans_TablePlayerInfo newcomer = out.last<tutorial::Ans_Pro_AddTablePlayer>(1, 210).player();
+    EXPECT_EQ(newcomer.seatid(), 1);
+    EXPECT_NE(newcomer.userid(), 900001);
+    EXPECT_FALSE(newcomer.nickname().empty());
+    EXPECT_EQ(table.seatedCount(), 2);
+    now += 26000;  // the pause of 28 s after the settlement ends
+    table.tick(now);
+    table.tick(now + 1);
+    Trandeck::Ans_DealPocker deal = out.last<Trandeck::Ans_DealPocker>(1, 1202);
+    EXPECT_EQ(deal.pockerarr_size(), 2);
+    EXPECT_EQ(deal.pockerarr(1).userid(), newcomer.userid());
+}
+
 }  // namespace
 
 // --speed shortens the server's pauses and the robots, not the time a player

@@ -230,6 +230,7 @@ TEST_F(ResultTest, ADepartureBehindAResultWaitsForItsComparison) {
 
 TEST_F(ResultTest, WatchingShowsTheComparisonButNoPanelAndHoldsTheQueue) {
     watchFrom(0);
+    table->SetGameState(4);  // a hand runs (the stand-up left 5)
     table->onReadySave(fourSeats(500, 1).move());
     table->onReadySave(fourSeats(500, 2).move());
     run(kFourSeatsEnd + s(1));

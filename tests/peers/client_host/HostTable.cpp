@@ -14,6 +14,9 @@
 #include "Classes/GameLayer/PokerGroupItem.h"
 #include "Classes/GameLayer/QLHoldPokerLayer.h"
 #include "Classes/GameLayer/QLPoker.h"
+#include "Classes/GameLayer/UserDetailLayer.h"
+#include "Classes/GameLayer/UserHeadBase.h"
+#include "Classes/GameLayer/UserInfoLayer.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -54,11 +57,6 @@ ScenePreload HostTable::getPreLoad() {
 }
 
 eng::Node* HostTable::preLoad() { return GameLayer::readScene<HostTable>(); }
-
-void HostTable::getTableInfo(Trandeck::Ans_OnEnterGame& snapshot) {
-    s_trail("table snapshot: status " + std::to_string(snapshot.tablestatus()) + ", " +
-            std::to_string(snapshot.infolist_size()) + " seats");
-}
 
 void HostTable::onGameStart() {
     framestats::mark("hand start");
@@ -215,9 +213,99 @@ void HostTable::onNextCallBack(eng::Ref* sender) {
 }
 
 void HostTable::handEnded() {
+    if (m_detail == kNoResultYet) m_detail = kTapHead;
     if (++s_handsDone >= s_hands) {
+        if (m_detail == kDetailDone)
+            leaveTable();
+        else
+            m_leaveWhenDone = true;
+    }
+}
+
+void HostTable::leaveTable() {
+    CGameLogic* logic = g_game.getGameLogic();
+    if (logic && logic->getTable()) logic->getTable()->reqLeaveTable();
+    s_trail("leaving the table");
+}
+
+std::string HostTable::headsText() const {
+    std::string line;
+    for (int seat = 0; seat < 4; ++seat) {
+        UserHeadBase* head = m_allPlayer ? m_allPlayer->getUserHead(seat) : nullptr;
+        if (!head) continue;
+        std::string what = !head->isEmpty() ? (head->m_pLabNickname ? head->m_pLabNickname->getString() : "?")
+                           : head->m_pSeatLayer && head->m_pSeatLayer->isVisible() ? "free seat"
+                                                                                  : "empty";
+        line += (line.empty() ? "" : ", ") + std::string("seat ") + std::to_string(seat) + " " + what;
+    }
+    return line;
+}
+
+void HostTable::update(float dt) {
+    GameLayer::update(dt);
+    if (!m_labelsTrailed && m_fate && !m_fate->getString().empty()) {
+        m_labelsTrailed = true;
+        s_trail("table snapshot: labels " + m_fate->getString() + ", " + (m_fate1 ? m_fate1->getString() : "") +
+                ", " + (m_LabelSceneName ? m_LabelSceneName->getString() : ""));
+    }
+    std::string heads = headsText();
+    if (heads != m_headsLine) {
+        m_headsLine = heads;
+        s_trail("heads: " + heads);
+    }
+    CGameLogic* logic = g_game.getGameLogic();
+    if (!m_ownTurnTrailed && logic && m_allPlayer && m_allPlayer->getNumberOfRunningActions() == 0) {
+        UserHeadBase* own = m_allPlayer->getUserHead(logic->getMySeatid());
+        if (own && !own->isEmpty() && own->getViewSeat() == 0 && own->getNumberOfRunningActions() == 0 &&
+            own->getPosition() == m_allPlayer->getHomes()[0]) {
+            m_ownTurnTrailed = true;
+            s_trail("own head at view seat 0: seat " + std::to_string(own->getSeatId()) + " " +
+                    own->m_pLabNickname->getString());
+        }
+    }
+    stepDetail();
+}
+
+// After the first result panel's next (or the comparison's end while
+// watching), once the arranging panel is closed: a tap on a robot's head,
+// the detail trailed, a tap outside it.
+void HostTable::stepDetail() {
+    auto detail = [this]() -> UserDetailLayer* {
+        for (eng::Node* n : getChildren())
+            if (auto* d = dynamic_cast<UserDetailLayer*>(n)) return d;
+        return nullptr;
+    };
+    switch (m_detail) {
+    case kTapHead: {
+        // The arranging panel takes every touch while it is open.
+        if (m_pCutPockerLayer && m_pCutPockerLayer->isVisible() && ++m_detailFrames < 600) return;
         CGameLogic* logic = g_game.getGameLogic();
-        if (logic && logic->getTable()) logic->getTable()->reqLeaveTable();
-        s_trail("leaving the table");
+        UserHeadBase* robot = nullptr;
+        for (int seat = 0; seat < 4 && !robot; ++seat) {
+            UserHeadBase* head = m_allPlayer ? m_allPlayer->getUserHead(seat) : nullptr;
+            if (head && !head->isEmpty() && logic && seat != logic->getMySeatid()) robot = head;
+        }
+        eng::testing::TapResult tapped = robot ? eng::testing::tapNodeHandledBy(robot->m_pSpHeadIcon, robot)
+                                               : eng::testing::TapResult::fail("no robot seated");
+        s_trail(tapped ? "tapped the head of seat " + std::to_string(robot->getSeatId())
+                       : "no head tapped: " + tapped.error());
+        m_detail = kDetailOpen;
+        return;
+    }
+    case kDetailOpen:
+        if (UserDetailLayer* d = detail()) {
+            s_trail("popup: nickname " + (d->m_pLabNickname ? d->m_pLabNickname->getString() : "?") + ", coins " +
+                    (d->m_pCoin ? d->m_pCoin->getString() : "?") + ", win rate " +
+                    (d->m_pLabWinRate ? d->m_pLabWinRate->getString() : "?"));
+            eng::testing::tap(eng::Point(20, 20));
+            s_trail(detail() ? "popup still open" : "popup closed by a tap outside it");
+        } else {
+            s_trail("no popup opened");
+        }
+        m_detail = kDetailDone;
+        if (m_leaveWhenDone) leaveTable();
+        return;
+    default:
+        return;
     }
 }

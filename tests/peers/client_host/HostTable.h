@@ -21,7 +21,6 @@ public:
     static void setHands(int hands) { s_hands = hands; }
     static int handsDone() { return s_handsDone; }
 
-    void getTableInfo(Trandeck::Ans_OnEnterGame& snapshot) override;
     void onGameStart() override;
     void PlaySendPokerAnim(std::vector<PlayerPoker> deal) override;
     void SendPokerAminEnd(eng::Node* sender) override;
@@ -33,6 +32,9 @@ public:
     // The comparison's end and the result panel: trailed, next tapped.
     void onCompairendCallBack(eng::Node* sender) override;
     void onNextCallBack(eng::Ref* sender) override;
+    // Trails the table labels and the seat heads as they change; after the
+    // first result panel's next, taps a robot's head and trails its detail.
+    void update(float dt) override;
 
 private:
     void tapNext(float dt);
@@ -49,5 +51,16 @@ private:
     };
     static HandCoins s_coins;
     std::vector<int> m_hand;
+
+    // Seat heads and the player detail.
+    std::string headsText() const;
+    void stepDetail();
+    void leaveTable();
+    std::string m_headsLine;
+    bool m_labelsTrailed = false;
+    bool m_ownTurnTrailed = false;
+    enum { kNoResultYet, kTapHead, kDetailOpen, kDetailDone } m_detail = kNoResultYet;
+    int m_detailFrames = 0;
+    bool m_leaveWhenDone = false;
     bool m_arranged = false;
 };

@@ -25,6 +25,9 @@ const double kShowPace = 4.0;
 const int64_t kShowMargin = 2000;
 
 const char* const kRobotLines[] = {"Nice hand!", "Again?", "Well played", "Lucky you"};
+const int64_t kSwapLeave = 1000;  // after the settlement
+const int64_t kSwapJoin = 2000;
+const char* const kNewcomers[] = {"Quinn", "Rosa", "Sami", "Tomas"};
 
 std::string emptyBody() {
     tutorial::EmptyBody b;
@@ -337,6 +340,46 @@ void DemoTable::settleHand(int64_t now) {
     m_phase = kShowing;
     int64_t show = static_cast<int64_t>((showMillis(result) + kShowMargin) / std::min(m_options.speed, kShowPace));
     m_due = now + std::max(scaled(kNextHand), show);
+    // The last robot seat changes hands during the pause.
+    m_swapSeat = -1;
+    for (int i = 0; i < 4; ++i)
+        if (m_seats[i].used && m_seats[i].player.conn < 0) m_swapSeat = i;
+    if (m_swapSeat >= 0) {
+        m_swapLeaveAt = now + scaled(kSwapLeave);
+        m_swapJoinAt = now + scaled(kSwapJoin);
+    }
+}
+
+void DemoTable::robotSwap(int64_t now) {
+    if (m_swapSeat < 0) return;
+    Seat& s = m_seats[m_swapSeat];
+    if (m_swapLeaveAt != 0 && now >= m_swapLeaveAt) {
+        m_swapLeaveAt = 0;
+        if (!s.used || s.player.conn >= 0) {
+            m_swapSeat = -1;
+            return;
+        }
+        m_out.log("table " + std::to_string(m_tableId) + ": " + s.player.nick + " leaves seat " +
+                  std::to_string(m_swapSeat));
+        freeSeat(m_swapSeat);
+    }
+    if (m_swapLeaveAt == 0 && now >= m_swapJoinAt) {
+        int seat = m_swapSeat;
+        m_swapSeat = -1;
+        if (m_seats[seat].used) return;  // a player took it meanwhile
+        Player robot;
+        robot.userId = 800000 + m_tableId * 100 + (++m_robotsJoined % 100);
+        robot.nick = kNewcomers[m_rng() % 4];
+        robot.head = std::to_string(m_rng() % 20);
+        robot.sex = static_cast<int>(m_rng() % 2);
+        robot.coins = 5000 + static_cast<int>(m_rng() % 46) * 1000;
+        robot.points = static_cast<int>(m_rng() % 500);
+        seatRobot(seat, robot);
+        tutorial::Ans_Pro_AddTablePlayer added;
+        *added.mutable_player() = info(seat);
+        broadcast(210, added.SerializeAsString());
+        m_out.log("table " + std::to_string(m_tableId) + ": " + robot.nick + " sits on seat " + std::to_string(seat));
+    }
 }
 
 void DemoTable::tick(int64_t now) {
@@ -366,6 +409,7 @@ void DemoTable::tick(int64_t now) {
         return;
     }
     case kShowing:
+        robotSwap(now);
         if (now >= m_due) {
             m_phase = kWaiting;
             m_due = now;

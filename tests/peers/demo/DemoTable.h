@@ -85,6 +85,8 @@ private:
     void finish(int seat, const char* how);
     void settleHand(int64_t now);
     void freeSeat(int seat);
+    // After a settlement a robot leaves and a new one takes its seat.
+    void robotSwap(int64_t now);
 
     int m_sceneId;
     int m_tableId;
@@ -98,6 +100,12 @@ private:
     Phase m_phase = kWaiting;
     int64_t m_due = 0;
     int m_hands = 0;
+    // The robot swap between hands: the seat, and when it leaves and when
+    // the newcomer sits (0: nothing pending).
+    int m_swapSeat = -1;
+    int64_t m_swapLeaveAt = 0;
+    int64_t m_swapJoinAt = 0;
+    int m_robotsJoined = 0;
 };
 
 }  // namespace demo

@@ -1,0 +1,7 @@
+#include "Classes/GameLayer/UserHeadItem.h"
+
+bool UserHeadItem::init() {
+    if (!UserHeadBase::init()) return false;
+    setNicknameMaxLength(4);
+    return true;
+}
