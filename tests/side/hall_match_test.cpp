@@ -106,14 +106,18 @@ TEST_F(HallMatchTest, OpensOnTheConfigurationsWithTheFactsOfMatch10) {
 
 TEST_F(HallMatchTest, CoolingAfterACancelCountsDownThenEnablesSignUp) {
     ASSERT_EQ(JinBiaoScreen::coolingTime(), 60);
-    GameInfoSave::instance()->setIntegerForKey("cancleTime", gettime() - 20);
+    const int cancelled = gettime() - 20;
+    GameInfoSave::instance()->setIntegerForKey("cancleTime", cancelled);
     JinBiaoScreen* s = open();
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(text(s, "m_pLabelJinBiaoBaoMing"), g_pLangUtil->getStr("HALL_BTN_BAOMING_1", "%d", 40));
+    // 40 s left when it opened; the opening itself takes a little engine time.
+    const int left = 60 - (gettime() - cancelled);
+    EXPECT_GE(left, 39);
+    EXPECT_EQ(text(s, "m_pLabelJinBiaoBaoMing"), g_pLangUtil->getStr("HALL_BTN_BAOMING_1", "%d", left));
     EXPECT_FALSE(item("m_MenuItemBaoMing")->isEnabled());
     et::advance(1.f, 0.25f);
-    EXPECT_EQ(text(s, "m_pLabelJinBiaoBaoMing"), g_pLangUtil->getStr("HALL_BTN_BAOMING_1", "%d", 39));
-    et::advance(39.f, 0.25f);
+    EXPECT_EQ(text(s, "m_pLabelJinBiaoBaoMing"), g_pLangUtil->getStr("HALL_BTN_BAOMING_1", "%d", left - 1));
+    et::advance(static_cast<float>(left - 1), 0.25f);
     EXPECT_EQ(text(s, "m_pLabelJinBiaoBaoMing"), g_pLangUtil->getStr("HALL_BTN_BAOMING_0"));
     EXPECT_TRUE(item("m_MenuItemBaoMing")->isEnabled());
 }
