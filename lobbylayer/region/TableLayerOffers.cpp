@@ -26,15 +26,10 @@
 #include "lobbylayer/region/JinBiaoScreen.h"
 #include "lobbylayer/region/TableLayer.h"
 
-// The login-reward popups come with their own screens; until they are built
-// the hall logs where it would open them.
-#if __has_include("lobbylayer/common/NewerGiveLayer.h")
 #include "lobbylayer/common/ContinueLoginLayer.h"
 #include "lobbylayer/common/KeepLoginLayer.h"
 #include "lobbylayer/common/NewSevenDaysLayer.h"
 #include "lobbylayer/common/NewerGiveLayer.h"
-#define QC_LOGIN_POPUPS 1
-#endif
 
 namespace {
 
@@ -239,7 +234,6 @@ void TableLayer::onKeepLoginInfo(float) {
 }
 
 void TableLayer::openLoginPanel(const KeepLogin& keep) {
-#ifdef QC_LOGIN_POPUPS
     if (m_pDidUdaFlag) {
         ContinueLoginLayer* panel = ContinueLoginLayer::read();
         if (!panel) return;
@@ -254,10 +248,6 @@ void TableLayer::openLoginPanel(const KeepLogin& keep) {
     place(panel);
     panel->setData(keep.maxKeep, keep.curKeep, 0, keep.canGet);
     addChild(panel, 99, kLoginRewardTag);
-#else
-    ENG_LOG("hall: the login-reward panel (%s) is not built yet: keep %d/%d, can get %d",
-            m_pDidUdaFlag ? "calendar" : "ladder", keep.curKeep, keep.maxKeep, keep.canGet);
-#endif
 }
 
 void TableLayer::onKeepLoginAward(int) {
@@ -270,10 +260,8 @@ void TableLayer::onFareCount() {
     eng::Node* panel = getChildByTag(kLoginRewardTag);
     if (!m || !panel || !m_keepLoginAward || !m_pDidUdaFlag) return;
     m_keepLoginAward = false;
-#ifdef QC_LOGIN_POPUPS
     const KeepLogin keep = m->getKeepLoginInfo();
     if (auto* p = dynamic_cast<ContinueLoginLayer*>(panel)) p->setData(keep.maxKeep, keep.curKeep, 0, keep.canGet);
-#endif
 }
 
 void TableLayer::onNewerGive(float) {
@@ -282,7 +270,6 @@ void TableLayer::onNewerGive(float) {
     config->init("newgives");
     unschedule(schedule_selector(TableLayer::onNewerGive));
     g_lobby.m_newerGiftPending = false;
-#ifdef QC_LOGIN_POPUPS
     NewerGiveLayer* gift = NewerGiveLayer::read();
     if (!gift) return;
     place(gift);
@@ -292,9 +279,6 @@ void TableLayer::onNewerGive(float) {
         gift->setCoin(rows[0].coins);
     }
     addChild(gift, 103, kNewGiveTag);
-#else
-    ENG_LOG("hall: the newcomer gift is not built yet");
-#endif
 }
 
 void TableLayer::onNewerSevenGive(float) {
@@ -305,15 +289,11 @@ void TableLayer::onNewerSevenGive(float) {
     if (!m) return;
     const NewSevenQuery seven = m->getContinueLogin();
     if (seven.disabled || getChildByTag(kSevenDaysTag)) return;
-#ifdef QC_LOGIN_POPUPS
     NewSevenDaysLayer* gift = NewSevenDaysLayer::read();
     if (!gift) return;
     place(gift);
     addChild(gift, 102, kSevenDaysTag);
     gift->setLoginGive(seven);
-#else
-    ENG_LOG("hall: the seven-day gift is not built yet (%zu rows)", seven.days.size());
-#endif
 }
 
 // ---- more coins, fares, activities

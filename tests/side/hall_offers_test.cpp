@@ -13,10 +13,8 @@
 #include "lobbylayer/common/AlertFirstPayLayer.h"
 #include "lobbylayer/common/AlertQuitLayer.h"
 #include "lobbylayer/region/TableLayer.h"
-#if __has_include("lobbylayer/common/NewSevenDaysLayer.h")
+#include "lobbylayer/common/KeepLoginLayer.h"
 #include "lobbylayer/common/NewSevenDaysLayer.h"
-#define QC_LOGIN_POPUPS 1
-#endif
 
 namespace {
 
@@ -271,13 +269,9 @@ TEST_F(HallOfferTest, AClaimableSevenDayQueryOpensThePopupWhoseOkClaimsOnce) {
     ASSERT_TRUE(pumpUntil([&] { return g_lobby.m_sevenDayGiftPending || h->getChildByTag(TableLayer::kSevenDaysTag); }));
     et::advance(1.1f, 0.25f);
     EXPECT_FALSE(g_lobby.m_sevenDayGiftPending) << "the hall took it";
-#ifdef QC_LOGIN_POPUPS
     eng::Node* popup = h->getChildByTag(TableLayer::kSevenDaysTag);
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(popup, "onOkClick")));
-#else
-    mgr().reqNewer7Day();
-#endif
     std::vector<gspeer::Packet> sent = packetsFor(300);
     int claims = 0;
     for (const auto& p : sent) {
@@ -304,15 +298,12 @@ TEST_F(HallOfferTest, LoginRewardPanelWaitsForCanGetAndOpensOnceUnlessOneIsOpen)
     loggedIn();
     TableLayer* h = enterHall(5000, 3);
     ASSERT_NE(h, nullptr);
+    // The panels under its tag after that much time.
     auto panels = [&](float seconds) {
-        et::LogCapture log;
         et::advance(seconds, 0.25f);
-#ifdef QC_LOGIN_POPUPS
-        (void)log;
-        return h->getChildByTag(TableLayer::kLoginRewardTag) ? 1 : 0;
-#else
-        return static_cast<int>(log.count("the login-reward panel (ladder) is not built yet"));
-#endif
+        int n = 0;
+        for (eng::Node* c : h->getChildren()) n += c->getTag() == TableLayer::kLoginRewardTag;
+        return n;
     };
     KeepLogin keep;
     keep.canGet = 0;
@@ -323,6 +314,8 @@ TEST_F(HallOfferTest, LoginRewardPanelWaitsForCanGetAndOpensOnceUnlessOneIsOpen)
     keep.canGet = 1;
     mgr().onKeepLogin(7, keep);
     EXPECT_EQ(panels(3.f), 1) << "once";
+    EXPECT_NE(dynamic_cast<KeepLoginLayer*>(h->getChildByTag(TableLayer::kLoginRewardTag)), nullptr)
+        << "the ladder in the plain hall";
 
     // With a panel already open the check stops without another.
     h = enterHall(5000, 3);
@@ -330,9 +323,7 @@ TEST_F(HallOfferTest, LoginRewardPanelWaitsForCanGetAndOpensOnceUnlessOneIsOpen)
     h->addChild(open, 99, TableLayer::kLoginRewardTag);
     const int opened = panels(1.5f);
     EXPECT_EQ(h->getChildByTag(TableLayer::kLoginRewardTag), open);
-#ifndef QC_LOGIN_POPUPS
-    EXPECT_EQ(opened, 0);
-#endif
+    EXPECT_EQ(opened, 1) << "the one already open";
     h->removeChild(open, true);
     EXPECT_EQ(panels(2.f), 0) << "the check has stopped";
 
