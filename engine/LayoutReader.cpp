@@ -626,4 +626,9 @@ void LayoutReader::bindHandler(Node* node, NodeLoader* loader, const std::string
         ENG_LOG_ERROR("layout %s: handler %s on a node that takes none", file, name.c_str());
 }
 
+std::vector<std::string>*& layoutNameListing() {
+    thread_local std::vector<std::string>* listing = nullptr;
+    return listing;
+}
+
 }  // namespace eng

@@ -190,6 +190,18 @@ T* readLayoutAs(const std::string& className, const std::string& file, NodeLoade
     return LayoutReader::create(lib)->readNodeGraphFromFileAs<T>(file);
 }
 
+// The binding macros' name test. While a listing is set (a test asking
+// which names a class binds), each macro adds its name there and matches
+// nothing.
+std::vector<std::string>*& layoutNameListing();
+inline bool layoutNameIs(const char* asked, const char* name) {
+    if (std::vector<std::string>* listing = layoutNameListing()) {
+        listing->push_back(name);
+        return false;
+    }
+    return std::strcmp(asked, name) == 0;
+}
+
 // Used by BIND_MEMBER: a retained assignment of the node when it is a T.
 template <typename Ptr>
 bool layoutAssignMember(Ptr& member, Node* node, const char* name, const char* file, const char* func, int line) {
@@ -225,7 +237,7 @@ bool layoutAssignMember(RefPtr<T>& member, Node* node, const char* name, const c
 // Inside onAssignMember(eng::Ref* target, const char* memberName, eng::Node* node).
 #define BIND_MEMBER(SELF, NAME, TYPE, MEMBER)                                                              \
     do {                                                                                                   \
-        if (target == static_cast<::eng::Ref*>(SELF) && std::strcmp(memberName, NAME) == 0) {              \
+        if (target == static_cast<::eng::Ref*>(SELF) && ::eng::layoutNameIs(memberName, NAME)) {           \
             return ::eng::layoutAssignMember<TYPE>(MEMBER, node, NAME, __FILE__, __func__, __LINE__);      \
         }                                                                                                  \
     } while (0)
@@ -233,15 +245,15 @@ bool layoutAssignMember(RefPtr<T>& member, Node* node, const char* name, const c
 // Inside onResolveMenuSelector(eng::Ref* target, const char* selectorName).
 #define BIND_MENU_HANDLER(SELF, NAME, METHOD)                                                 \
     do {                                                                                      \
-        if (target == static_cast<::eng::Ref*>(SELF) && std::strcmp(selectorName, NAME) == 0) \
-            return menu_selector(METHOD);                                                     \
+        if (target == static_cast<::eng::Ref*>(SELF) && ::eng::layoutNameIs(selectorName, NAME)) \
+            return menu_selector(METHOD);                                                        \
     } while (0)
 
 // Inside onResolveControlSelector(eng::Ref* target, const char* selectorName).
 #define BIND_CONTROL_HANDLER(SELF, NAME, METHOD)                                              \
     do {                                                                                      \
-        if (target == static_cast<::eng::Ref*>(SELF) && std::strcmp(selectorName, NAME) == 0) \
-            return valuechanged_selector(METHOD);                                             \
+        if (target == static_cast<::eng::Ref*>(SELF) && ::eng::layoutNameIs(selectorName, NAME)) \
+            return valuechanged_selector(METHOD);                                                \
     } while (0)
 
 // Logs (error priority, with this file, function and line) a member that

@@ -73,6 +73,28 @@ TapResult tapMember(const std::string& name, Node* root) {
     return tapNode(n);
 }
 
+std::vector<std::string> missingBindings(Node* root, const std::vector<std::string>& optional) {
+    std::vector<std::string> out;
+    if (!root) return {"no root"};
+    auto isOptional = [&](const std::string& n) {
+        return std::find(optional.begin(), optional.end(), n) != optional.end();
+    };
+    std::vector<std::string> names;
+    std::vector<std::string>*& listing = layoutNameListing();
+    listing = &names;
+    if (auto* a = dynamic_cast<LayoutMemberAssigner*>(root)) a->onAssignMember(root, "", nullptr);
+    listing = nullptr;
+    for (const std::string& n : names)
+        if (!isOptional(n) && !findByMemberName(root, n)) out.push_back("member " + n + " is not in the layout");
+    names.clear();
+    listing = &names;
+    if (auto* r = dynamic_cast<LayoutSelectorResolver*>(root)) r->onResolveMenuSelector(root, "");
+    listing = nullptr;
+    for (const std::string& n : names)
+        if (!isOptional(n) && !findMenuItemByHandler(root, n)) out.push_back("handler " + n + " is not in the layout");
+    return out;
+}
+
 bool pumpPictureLoads(double maxSeconds) {
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(

@@ -32,6 +32,12 @@ Node* findByMemberName(Node* root, const std::string& name);
 // rules); fails when no node has that name.
 TapResult tapMember(const std::string& name, Node* root = nullptr);
 
+// The other direction of a layout check (the reader already logs a layout
+// name that the class does not bind): every member and menu handler that
+// the root's class binds (its BIND_MEMBER / BIND_MENU_HANDLER lines) must be
+// in the tree read, unless named in optional. One line per one missing.
+std::vector<std::string> missingBindings(Node* root, const std::vector<std::string>& optional = {});
+
 // Runs frames without moving the clock until every asynchronous picture
 // load has been delivered, for at most maxSeconds of real time. False
 // (logged) when loads are still pending then.

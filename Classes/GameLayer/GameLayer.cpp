@@ -14,6 +14,7 @@
 #include "Classes/GameLayer/QLOtherHoldPokerManagerLayer.h"
 #include "Classes/GameLayer/UserHeadItem.h"
 #include "Classes/GameLayer/UserInfoLayer.h"
+#include "core/app/ScreenTable.h"
 #include "core/app/Game.h"
 #include "core/app/Lobby.h"
 #include "core/app/ResFolders.h"
@@ -75,7 +76,7 @@ bool GameLayer::init() {
 ScenePreload GameLayer::getPreLoad() {
     ENG_LOG("%s enter", "getPreLoad");
     ScenePreload preload;
-    preload.pictures.push_back("game/game_game.png");
+    preload.pictures = ScreenTable::picturesOf(100);
     preload.creator = &GameLayer::preLoad;
     return preload;
 }

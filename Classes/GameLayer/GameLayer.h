@@ -15,6 +15,7 @@
 #include "engine/LayoutReader.h"
 #include "engine/RefPtr.h"
 #include "lobbylayer/common/BaseLayer.h"
+#include "lobbylayer/common/ScreenLoader.h"
 
 namespace eng {
 class ActionInterval;
@@ -48,7 +49,7 @@ public:
     ~GameLayer() override;
     bool init() override;
 
-    // The picture "game/game_game.png" and preLoad.
+    // The scene-100 pictures of the screen table and preLoad.
     static ScenePreload getPreLoad();
     // The scene from "ccb/DN_newGame.ccbi", or null.
     static eng::Node* preLoad();
@@ -58,7 +59,7 @@ public:
     // The scene's layout read with T (GameLayer or derived) as "GameLayer".
     template <class T>
     static eng::Node* readScene() {
-        return eng::readLayoutAs<T>("GameLayer", layoutFile(), newLoaderLibrary());
+        return readScreen<T>("GameLayer", layoutFile(), newLoaderLibrary());
     }
     static std::string layoutFile();
 

@@ -58,6 +58,13 @@ ScenePreload ScreenTable::preloadOf(int sceneId) {
     return preload;
 }
 
+std::vector<std::string> ScreenTable::picturesOf(int sceneId) {
+    std::vector<std::string> out;
+    for (const Placeholder& p : kPlaceholders)
+        if (p.id == sceneId && p.picture) out.push_back(p.picture);
+    return out;
+}
+
 bool ScreenTable::has(int sceneId) { return sources().count(sceneId) != 0; }
 
 void ScreenTable::clear() { sources().clear(); }

@@ -4,6 +4,9 @@
 // until a screen has done so its scene has the pictures of the table below
 // and a creator that logs and builds nothing, so a change to it is refused.
 // Main thread only.
+#include <string>
+#include <vector>
+
 #include "core/ui/SceneTypes.h"
 
 typedef ScenePreload (*PreloadSource)();
@@ -16,6 +19,9 @@ public:
     // The screen's record, or the placeholder of a screen not handed in.
     static ScenePreload preloadOf(int sceneId);
     static bool has(int sceneId);
+    // The pictures a scene preloads first, named only in this table; the
+    // screens' own records take them from here.
+    static std::vector<std::string> picturesOf(int sceneId);
     // Forgets every source; for tests.
     static void clear();
 };

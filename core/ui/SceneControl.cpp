@@ -65,7 +65,13 @@ void SceneControl::popScene(SceneType type, SceneAction action) {
 
 void SceneControl::switchScene(SceneChange change) {
     ENG_LOG("%s enter layerid:%d", "switchScene", change.layerId);
-    if (change.layerId != m_currentLayer) return;
+    if (change.layerId != m_currentLayer) {
+        // Another change superseded this one while its pictures loaded: it
+        // is not made, and whoever waits for it hears so.
+        ENG_LOG("change to layer %d dropped: layer %d was asked for since", change.layerId, m_currentLayer);
+        if (m_onFailure) m_onFailure(change.layerId);
+        return;
+    }
     switch (change.type) {
     case SCENE_RUN:
         runScene(change.layerId);
@@ -88,6 +94,7 @@ void SceneControl::runScene(int layerId) {
     addLayerToStore(layerId);
     eng::Scene* scene = getScene(layerId);
     if (!scene) return;
+    if (m_onSwitch) m_onSwitch(layerId);
     eng::Director::getInstance()->runWithScene(scene);
     m_ownPushes = 0;
     markShown();
@@ -98,6 +105,7 @@ void SceneControl::replaceScene(int layerId, SceneAction action) {
     eng::Scene* scene = getScene(layerId);
     if (!scene) return;
     popForeignScenes();
+    if (m_onSwitch) m_onSwitch(layerId);
     replaceScene(scene, action);
     markShown();
 }
@@ -106,6 +114,7 @@ void SceneControl::pushScene(int layerId) {
     addLayerToStore(layerId);
     eng::Scene* scene = getScene(layerId);
     if (!scene) return;
+    if (m_onSwitch) m_onSwitch(layerId);
     eng::Director::getInstance()->pushScene(scene);
     ++m_ownPushes;
     markShown();
@@ -113,6 +122,7 @@ void SceneControl::pushScene(int layerId) {
 
 void SceneControl::popScene() {
     delLastLayerFromStore();
+    if (m_onSwitch) m_onSwitch(m_currentLayer);
     eng::Director::getInstance()->popScene();
     if (m_ownPushes > 0) --m_ownPushes;
     markShown();

@@ -13,8 +13,12 @@ namespace eng {
 class Scene;
 }
 
-// Told the layer id of a change whose screen could not be built.
+// Told the layer id of a change that was not made: its screen could not be
+// built, or another change superseded it before its pictures were in.
 typedef void (*SceneFailureHandler)(int layerId);
+// Told the layer id of a change when it is made: its screen is built and the
+// director is about to switch (the outgoing screen is still running).
+typedef void (*SceneSwitchHandler)(int layerId);
 
 class SceneControl : public ISceneAdapter {
 public:
@@ -45,6 +49,7 @@ public:
     void delLastLayerFromStore();
 
     void setFailureHandler(SceneFailureHandler handler) { m_onFailure = handler; }
+    void setSwitchHandler(SceneSwitchHandler handler) { m_onSwitch = handler; }
 
     int getCurrentLayer() const { return m_currentLayer; }
     const std::vector<int>& getStores() const { return m_scenceStores; }
@@ -69,6 +74,7 @@ private:
     int m_shownLayer = -1;
     std::vector<int> m_shownStores;
     SceneFailureHandler m_onFailure = nullptr;
+    SceneSwitchHandler m_onSwitch = nullptr;
     // Scenes this control pushed above the first one.
     int m_ownPushes = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "lobbylayer/common/ScreenLoader.h"
 #include "lobbylayer/common/Tips.h"
 
 AlertDialogLayer* AlertDialogLayer::create() {
@@ -17,9 +18,7 @@ bool AlertDialogLayer::init() {
 }
 
 AlertDialogLayer* AlertDialogLayer::read(const std::string& file) {
-    AlertDialogLayer* d = eng::readLayoutAs<AlertDialogLayer>("AlertDialogLayer", file);
-    if (!d) ENG_LOG_ERROR("dialog layout %s could not be read", file.c_str());
-    return d;
+    return readScreen<AlertDialogLayer>("AlertDialogLayer", file);
 }
 
 void AlertDialogLayer::setTarget(eng::Ref* target, eng::SEL_MenuHandler ok, eng::SEL_MenuHandler cancel) {
@@ -113,15 +112,44 @@ void AlertDialogLayer::onCheckClick(eng::Ref*) {
         m_btnCheck->unselected();
 }
 
+AlertDialogLayer::~AlertDialogLayer() { leaveStack(); }
+
+std::vector<AlertDialogLayer*>& AlertDialogLayer::openDialogs() {
+    static std::vector<AlertDialogLayer*> open;
+    return open;
+}
+
+void AlertDialogLayer::leaveStack() {
+    std::vector<AlertDialogLayer*>& open = openDialogs();
+    for (auto it = open.begin(); it != open.end(); ++it)
+        if (*it == this) {
+            open.erase(it);
+            return;
+        }
+}
+
 void AlertDialogLayer::onEnter() {
+    // Equal priorities are served in registration order: a newer dialog
+    // goes below every one already open so that it is served first.
+    int lowest = kTouchPriority + 1;
+    for (const AlertDialogLayer* d : openDialogs()) {
+        const int menu = d->m_pMenu ? d->m_pMenu->getTouchPriority() : d->getTouchPriority() - 1;
+        if (menu < lowest) lowest = menu;
+    }
+    setTouchPriority(lowest - 1);
+    leaveStack();
+    openDialogs().push_back(this);
     Layer::onEnter();
-    if (m_pMenu) m_pMenu->setTouchPriority(kMenuPriority);
+    if (m_pMenu) m_pMenu->setTouchPriority(lowest - 2);
     if (m_btn1text) m_btn1text->setString(tipText("STR_OK"));
     if (m_btn2text) m_btn2text->setString(tipText("STR_CANCEL"));
     if (m_btn3text) m_btn3text->setString(tipText("STR_OK"));
 }
 
-void AlertDialogLayer::onExit() { Layer::onExit(); }
+void AlertDialogLayer::onExit() {
+    leaveStack();
+    Layer::onExit();
+}
 
 bool AlertDialogLayer::ccTouchBegan(eng::Touch*, eng::Event*) { return m_swallow; }
 

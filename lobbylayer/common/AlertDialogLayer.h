@@ -3,8 +3,11 @@
 // layout "AlertYouHui.ccbi") with OK and Cancel (type 0) or one button
 // (type 1), an optional check box and offer fields. A button calls the
 // opener's handler with the dialog as sender, then the dialog removes
-// itself. It swallows every touch while it is open. Main thread only.
+// itself. It swallows every touch while it is open; of several open
+// dialogs the newest takes touches first (it enters below the priorities of
+// those already open). Main thread only.
 #include <string>
+#include <vector>
 
 #include "core/config/GameConfig.h"
 #include "engine/Label.h"
@@ -48,10 +51,16 @@ public:
     bool onAssignMember(eng::Ref* target, const char* memberName, eng::Node* node) override;
     eng::SEL_MenuHandler onResolveMenuSelector(eng::Ref* target, const char* selectorName) override;
 
+    // The priorities of a dialog opened while no other is open; each one
+    // opened over others takes the two numbers below the lowest in use.
     static constexpr int kTouchPriority = -402;
     static constexpr int kMenuPriority = -403;
+    ~AlertDialogLayer() override;
 
 private:
+    // The dialogs in the scene, oldest first.
+    static std::vector<AlertDialogLayer*>& openDialogs();
+    void leaveStack();
     void finish(eng::SEL_MenuHandler handler);
 
     eng::RefPtr<eng::Menu> m_pMenu;

@@ -18,6 +18,7 @@
 #include "lobbylayer/common/Addresses.h"
 #include "lobbylayer/common/AlertDialogLayer.h"
 #include "lobbylayer/common/LoadingLayer.h"
+#include "lobbylayer/common/ScreenServices.h"
 #include "lobbylayer/common/Tips.h"
 
 int64_t BaseLayer::s_lastBackMs = 0;
@@ -49,16 +50,45 @@ IGameManager* BaseLayer::manager() {
 }
 
 BaseLayer::BaseLayer() {
+    screens().push_back(this);
+    SceneControl::instance()->setSwitchHandler(&BaseLayer::onSceneSwitch);
     if (GameSDK* sdk = g_lobby.getGameSDK()) sdk->addListener(this);
 }
 
 BaseLayer::~BaseLayer() {
+    std::vector<BaseLayer*>& all = screens();
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (*it == this) {
+            all.erase(it);
+            break;
+        }
     if (GameSDK* sdk = g_lobby.getGameSDK()) sdk->removeListener(this);
 }
 
-void BaseLayer::toast(const std::string& text) {
-    if (BaseGamePlat* plat = g_lobby.getGamePlat()) plat->doAction(4, text);
+std::vector<BaseLayer*>& BaseLayer::screens() {
+    static std::vector<BaseLayer*> all;
+    return all;
 }
+
+void BaseLayer::onSceneSwitch(int layerId) {
+    // The new screen is built but not in the scene yet: every running one
+    // is on its way out and must not act on events of the next screen's.
+    const std::vector<BaseLayer*> all = screens();
+    for (BaseLayer* b : all)
+        if (b->isRunning() && b->m_listening) {
+            ENG_LOG("scene %d replaces a screen: it stops listening", layerId);
+            b->stopListening();
+        }
+}
+
+void BaseLayer::stopListening() {
+    m_listening = false;
+    if (GameSDK* sdk = g_lobby.getGameSDK()) sdk->removeListener(this);
+    GameResDown::instance()->removeListener(this);
+    if (BaseGamePlat* plat = screenPlat()) plat->removeListener(this);
+}
+
+void BaseLayer::toast(const std::string& text) { platAction(4, text); }
 
 void BaseLayer::toastKey(const std::string& key) { toast(tipText(key)); }
 
@@ -71,8 +101,11 @@ void BaseLayer::onEnter() {
     setKeypadEnabled(true);
     initSysGongGao();
     scheduleUpdate();
+    // Back in the scene (a pushed screen popped off it): listening again.
+    m_listening = true;
+    if (GameSDK* sdk = g_lobby.getGameSDK()) sdk->addListener(this);
     GameResDown::instance()->addListener(this);
-    if (BaseGamePlat* plat = g_lobby.getGamePlat()) plat->addListener(this);
+    if (BaseGamePlat* plat = screenPlat()) plat->addListener(this);
     schedule(schedule_selector(BaseLayer::updateDialog), kPumpInterval);
     schedule(schedule_selector(BaseLayer::updateNotify), kPumpInterval);
     schedule(schedule_selector(BaseLayer::updateSysGongGao), kPumpInterval);
@@ -82,9 +115,14 @@ void BaseLayer::onExit() {
     Layer::onExit();
     setKeypadEnabled(false);
     GameResDown::instance()->removeListener(this);
-    if (BaseGamePlat* plat = g_lobby.getGamePlat()) plat->removeListener(this);
+    if (BaseGamePlat* plat = screenPlat()) plat->removeListener(this);
     unscheduleUpdate();
     unschedule(schedule_selector(BaseLayer::updateSysGongGao));
+}
+
+void BaseLayer::onExitTransitionDidStart() {
+    Layer::onExitTransitionDidStart();
+    if (m_listening) stopListening();
 }
 
 void BaseLayer::onGameEvent(int, int eventId, void* data) {
@@ -204,12 +242,11 @@ void BaseLayer::loginSucess(float) {
 }
 
 void BaseLayer::checkActivation() {
-    BaseGamePlat* plat = g_lobby.getGamePlat();
     IGameManager* m = manager();
-    if (!plat || !m) return;
-    const std::string channel = plat->doAction(11, "");
+    if (!screenPlat() || !m) return;
+    const std::string channel = platAction(11);
     int version = 0;
-    if (!parseWholeNumber(plat->doAction(9, ""), version)) version = 0;
+    if (!parseWholeNumber(platAction(9), version)) version = 0;
     m->reqActiveConf(channel, version);
 }
 
@@ -249,7 +286,7 @@ void BaseLayer::onOpenWeb(float) {
         ENG_LOG("page address refused: not http or https");
         return;
     }
-    if (BaseGamePlat* plat = g_lobby.getGamePlat()) plat->activation(m_pageAddress, "");
+    if (BaseGamePlat* plat = screenPlat()) plat->activation(m_pageAddress, "");
 }
 
 void BaseLayer::onEnterTable(float) { quickStart(); }
@@ -284,10 +321,49 @@ void BaseLayer::changeToGame(float) {
     if (sc->getCurrentLayer() != target) g_lobby.setUpdateGameSDK(true);
 }
 
+bool BaseLayer::admits(const TableConfig& table, int coins) {
+    return table.goldlower <= coins && (table.goldup == -1 || coins <= table.goldup);
+}
+
+const TableConfig* BaseLayer::suggestedScene(int coins) {
+    if (!g_pGameConfig) return nullptr;
+    const std::vector<RegionInfo> regions = g_pGameConfig->getRegionInfos();
+    for (auto it = regions.rbegin(); it != regions.rend(); ++it) {
+        if (it->sencetype != kQuickStartType) continue;
+        const TableConfig* t = g_pGameConfig->getTableConfig(it->senceid);
+        if (t && admits(*t, coins)) return t;
+    }
+    return nullptr;
+}
+
+AlertDialogLayer* BaseLayer::openKickNotice(const KickedMsg& kicked, int coins, int tag, int z,
+                                            eng::SEL_MenuHandler ok) {
+    AlertDialogLayer* d = nullptr;
+    switch (kicked.reason) {
+    case 1:
+        if (g_pGameConfig && coins >= g_pGameConfig->getProptectInfo().lowcoin)
+            d = openDialog(tag, z, 0, tipText("KICKED_REASON"));
+        break;
+    case 3:
+        return openDialog(tag, z, 1, tipText("KICKED_REASON_3"));
+    case 4: {
+        const TableConfig* t = suggestedScene(coins);
+        d = openDialog(tag, z, 0, t && g_pLangUtil ? g_pLangUtil->getStr("KICKED_REASON_4", "%d%s", coins, t->desc)
+                                                   : std::string());
+        break;
+    }
+    case -103015:
+        return openDialog(tag, z, 1, tipText("KICKED_REASON_2"));
+    default:
+        return nullptr;
+    }
+    if (d) d->setTarget(this, ok, nullptr);
+    return d;
+}
+
 void BaseLayer::quickStart() {
-    BaseGamePlat* plat = g_lobby.getGamePlat();
     if (!g_lobby.m_loggedIn) {
-        if (plat) plat->login(true);
+        if (BaseGamePlat* plat = screenPlat()) plat->login(true);
         return;
     }
     IGameManager* m = manager();
@@ -299,7 +375,7 @@ void BaseLayer::quickStart() {
         const RegionInfo* region = g_pGameConfig->getRegionInfo(it->scenetype);
         if (!region || region->sencetype != kQuickStartType) continue;
         fallback = &*it;
-        if (it->goldlower <= coins && (coins <= it->goldup || it->goldup == -1)) {
+        if (admits(*it, coins)) {
             addLoading("");
             m->startGame(it->scenetype);
             GameInfoSave::instance()->setIntegerForKey("game_scene_id", it->scenetype);
@@ -328,11 +404,11 @@ void BaseLayer::onCoinNotEnough() {
     if (table->goodid < 0) return;
     const int goodId = table->goodid;
     const int count = table->goodcount;
-    BaseGamePlat* plat = g_lobby.getGamePlat();
+    BaseGamePlat* plat = screenPlat();
     IGameManager* m = manager();
     if (!plat || !m) return;
     bool found = false;
-    for (const GoodInfo& g : g_pGameConfig->getGoodsInfo(plat->doAction(11, "")))
+    for (const GoodInfo& g : g_pGameConfig->getGoodsInfo(platAction(11)))
         if (g.goodid == goodId) found = true;
     if (!found) return;
     plat->buyItemWithDlg(count, goodId, m->getUserId(), "");
@@ -342,16 +418,13 @@ int BaseLayer::getGoodIdBySceneId(int sceneId) {
     if (sceneId < 1) return 0;
     const TableConfig* table = g_pGameConfig ? g_pGameConfig->getTableConfig(sceneId) : nullptr;
     if (!table || table->goodid < 0) return -1;
-    BaseGamePlat* plat = g_lobby.getGamePlat();
-    const std::string channel = plat ? plat->doAction(11, "") : std::string();
-    for (const GoodInfo& g : g_pGameConfig->getGoodsInfo(channel))
+    for (const GoodInfo& g : g_pGameConfig->getGoodsInfo(platAction(11)))
         if (g.goodid == table->goodid) return g.goodid;
     return -1;
 }
 
 void BaseLayer::onShock() {
-    BaseGamePlat* plat = g_lobby.getGamePlat();
-    if (plat && GameInfoSave::instance()->getGameShock()) plat->doAction(3, "");
+    if (screenPlat() && GameInfoSave::instance()->getGameShock()) platAction(3);
 }
 
 // ---- loading overlay
@@ -379,19 +452,26 @@ void BaseLayer::onCancleLoading(eng::Ref*) {
 
 // ---- back key
 
+eng::Node* BaseLayer::topChildByTag(int tag) const {
+    eng::Node* top = nullptr;
+    if (tag == eng::kInvalidTag) return nullptr;
+    for (eng::Node* c : getChildren())  // in drawing order
+        if (c->getTag() == tag) top = c;
+    return top;
+}
+
 void BaseLayer::keyBackClicked() {
     const int64_t now = getCurrentTime();
     if (now - s_lastBackMs <= kBackDebounceMs) return;
     s_lastBackMs = now;
     if (m_loading) {
         removeLoading();
-    } else if (eng::Node* sys = getChildByTag(kSysDialogTag)) {
-        m_sysDialog.reset();
-        removeChild(sys, true);
-    } else if (eng::Node* pay = getChildByTag(kPayDialogTag)) {
+    } else if (eng::Node* sys = topChildByTag(kSysDialogTag)) {
+        removeChild(sys, true);  // the system dialog's slot lets go of it
+    } else if (eng::Node* pay = topChildByTag(kPayDialogTag)) {
         removeChild(pay, true);
         m_payDialogOpen = false;
-    } else if (eng::Node* vip = getChildByTag(kVipDialogTag)) {
+    } else if (eng::Node* vip = topChildByTag(kVipDialogTag)) {
         removeChild(vip, true);
     } else {
         onKeyBack();

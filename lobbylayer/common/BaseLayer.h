@@ -3,13 +3,15 @@
 // events: the manager's from construction, the platform bridge's and the
 // resource downloader's while the screen is in the scene. Events that change
 // the screen are carried out on the next frame; entering a table (106)
-// switches at once. It also shows what the server pushes (push dialogs,
+// switches at once. A screen that a scene change replaces stops listening
+// when the change is made, before its move-out. It also shows what the server pushes (push dialogs,
 // notice banners, the announcement ticker, the coin rain), the loading
 // overlay, and closes its own overlays first on the back key. Main thread
 // only.
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "core/manager/GameRecords.h"
 #include "core/manager/IGameEvent.h"
@@ -17,6 +19,7 @@
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "lobbylayer/common/AlertDialogLayer.h"
+#include "lobbylayer/common/DialogSlot.h"
 
 class IGameManager;
 class LoadingLayer;
@@ -48,9 +51,17 @@ public:
     // The scene a table of that scene id is played in: 101 for a region of
     // play type 3, 100 otherwise (also without a region record).
     static int tableSceneFor(int sceneId);
+    // The scene-fit rule: goldlower <= coins and (goldup -1 or coins <= goldup).
+    static bool admits(const TableConfig& table, int coins);
+    // The scene to suggest for the coins: walking the regions from the last,
+    // the scene of the first play-type-1 region that admits them; or null.
+    static const TableConfig* suggestedScene(int coins);
 
     void onEnter() override;
     void onExit() override;
+    // Moving out: no longer listening (also when it re-entered just before,
+    // a scene pushed over it popped on the way to another screen).
+    void onExitTransitionDidStart() override;
     // Debounced (400 ms, one time for the whole run), then the base's
     // overlays in their order, then onKeyBack.
     void keyBackClicked() override;
@@ -80,6 +91,8 @@ public:
 
     // The back key's debounce time; for tests.
     static void resetBackKeyTime() { s_lastBackMs = 0; }
+    // False once a scene change has replaced the screen.
+    bool isListening() const { return m_listening; }
 
     static constexpr int kLoadingZ = 10000;
     static constexpr int kSysDialogTag = 130;
@@ -103,6 +116,13 @@ protected:
     // Reads "AlertDialog.ccbi" and adds the dialog at (0, 0); null (logged)
     // when the layout cannot be read.
     AlertDialogLayer* openDialog(int tag, int z, int type, const std::string& text);
+    // The kick-notice table: the dialog (tag, z) for a stored notice's
+    // reason, its OK (when it has one) calling ok on this screen; null for
+    // a reason that shows nothing. The caller vibrates and clears the notice.
+    AlertDialogLayer* openKickNotice(const KickedMsg& kicked, int coins, int tag, int z, eng::SEL_MenuHandler ok);
+    // The child with the tag drawn on top (the newest of equal z-orders):
+    // what the player sees of several overlays that share a tag.
+    eng::Node* topChildByTag(int tag) const;
     // A toast of a language-table key's text.
     static void toastKey(const std::string& key);
     static void toast(const std::string& text);
@@ -111,6 +131,12 @@ protected:
     static IGameManager* manager();
 
 private:
+    // Every screen alive, and the scene control's word that a change is made:
+    // the screens in the running scene stop listening.
+    static std::vector<BaseLayer*>& screens();
+    static void onSceneSwitch(int layerId);
+    void stopListening();
+
     void updateDialog(float dt);
     void updateNotify(float dt);
     void updateSysGongGao(float dt);
@@ -125,13 +151,13 @@ private:
     bool m_tickerIdle = true;
     bool m_payDialogOpen = false;
     std::string m_sysDialogText;
-    // Held only while it is our child: it may close itself.
-    eng::RefPtr<AlertDialogLayer> m_sysDialog;
+    DialogSlot m_sysDialog{this};
     std::string m_failedGoodsName;
     std::string m_failedGoodsId;
     std::string m_pageAddress;
     std::deque<NotifyStru> m_noticeQueue;
     bool m_noticeShowing = false;
+    bool m_listening = true;
 
     static int64_t s_lastBackMs;
 };

@@ -18,6 +18,7 @@
 #include "lobbylayer/common/AlertDialogLayer.h"
 #include "lobbylayer/common/AnimateManager.h"
 #include "lobbylayer/common/BaseLayer.h"
+#include "lobbylayer/common/ScreenServices.h"
 #include "lobbylayer/common/Tips.h"
 
 namespace {
@@ -105,10 +106,8 @@ void BaseLayer::updatePushMsg(const PushMsg& msg) {
 
 void BaseLayer::onShowSysDialog(float) {
     if (m_sysDialogText.empty()) return;
-    if (m_sysDialog && m_sysDialog->getParent() == this) removeChild(m_sysDialog, true);
-    m_sysDialog.reset();
-    AlertDialogLayer* d = openDialog(kSysDialogTag, 112, 1, m_sysDialogText);
-    m_sysDialog.reset(d);
+    m_sysDialog.close();
+    m_sysDialog.hold(openDialog(kSysDialogTag, 112, 1, m_sysDialogText));
     m_sysDialogText.clear();
 }
 
@@ -133,8 +132,8 @@ void BaseLayer::onShowMsg(const std::string& text) {
 
 void BaseLayer::onShowMsgCancel(eng::Ref* sender) {
     if (!sender) return;
-    const std::string url = g_pGameConfig ? g_pGameConfig->getWebUrl("activityurl") : std::string();
-    BaseGamePlat* plat = g_lobby.getGamePlat();
+    const std::string url = webUrl("activityurl");
+    BaseGamePlat* plat = screenPlat();
     IGameManager* m = manager();
     if (!url.empty() && plat && m) {
         plat->activity(url, m->getUserId(), {2});

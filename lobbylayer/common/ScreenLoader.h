@@ -1,14 +1,17 @@
 #pragma once
-// Builds a screen from its layout file with the screen's loader registered
-// under its class name: the root node (autoreleased), or null with a log
-// line when the file cannot be read. Main thread only.
+// The one way a screen, a popup or a dialog reads its layout file: the
+// root's own class T registered under its class name (in lib when given,
+// for layouts whose children need loaders of their own). The root node
+// (autoreleased), or null with an error line when the file gives none.
+// Main thread only.
 #include <string>
 
 #include "engine/LayoutReader.h"
+#include "engine/Log.h"
 
-template <class Screen>
-eng::Node* readScreen(const std::string& className, const std::string& file) {
-    eng::Node* node = eng::readLayoutAs<Screen>(className, file);
-    if (!node) ENG_LOG("the layout %s gives no %s", file.c_str(), className.c_str());
+template <class T>
+T* readScreen(const std::string& className, const std::string& file, eng::NodeLoaderLibrary* lib = nullptr) {
+    T* node = eng::readLayoutAs<T>(className, file, lib);
+    if (!node) ENG_LOG_ERROR("the layout %s gives no %s", file.c_str(), className.c_str());
     return node;
 }

@@ -1,5 +1,6 @@
 #include "lobbylayer/login/InitLayer.h"
 
+#include "core/app/ScreenTable.h"
 #include "core/app/Lobby.h"
 #include "core/app/ResFolders.h"
 #include "core/config/GameConfig.h"
@@ -12,11 +13,12 @@
 #include "engine/Log.h"
 #include "lobbylayer/common/AlertDialogLayer.h"
 #include "lobbylayer/common/ScreenLoader.h"
+#include "lobbylayer/common/ScreenServices.h"
 #include "lobbylayer/common/Tips.h"
 
 ScenePreload InitLayer::getPreLoad() {
     ScenePreload preload;
-    preload.pictures.push_back(g_strHallCommon + "game_bg.png");
+    preload.pictures = ScreenTable::picturesOf(0);
     preload.creator = &InitLayer::preLoad;
     return preload;
 }
@@ -38,14 +40,13 @@ void InitLayer::onEnter() {
 }
 
 void InitLayer::requestConfig() {
-    BaseGamePlat* plat = g_lobby.getGamePlat();
-    const std::string version = plat ? plat->doAction(9, "") : std::string();
-    const std::string channel = plat ? plat->doAction(11, "") : std::string();
+    const std::string version = platAction(9);
+    const std::string channel = platAction(11);
     if (GameSDK* sdk = g_lobby.getGameSDK()) sdk->getGameManager()->reqConfigInfo(channel, version);
 }
 
 void InitLayer::onKeyBack() {
-    if (BaseGamePlat* plat = g_lobby.getGamePlat()) plat->exitGame(false);
+    if (BaseGamePlat* plat = screenPlat()) plat->exitGame(false);
 }
 
 void InitLayer::onGameEvent(int key, int eventId, void* data) {
@@ -100,7 +101,7 @@ ItemInfo itemOf(const MysShop& g) {
 }  // namespace
 
 void InitLayer::onGetonfig(float) {
-    BaseGamePlat* plat = g_lobby.getGamePlat();
+    BaseGamePlat* plat = screenPlat();
     if (!m_configReceived) {
         removeLoading();
         AlertDialogLayer* d = openDialog(eng::kInvalidTag, kDialogZ, 0, tipText("GET_CONGIF_FAIL"));
@@ -110,17 +111,17 @@ void InitLayer::onGetonfig(float) {
         return;
     }
     if (plat && g_pGameConfig) {
-        const std::string channel = plat->doAction(11, "");
+        const std::string channel = platAction(11);
         for (const GoodInfo& g : g_pGameConfig->getGoodsInfo(channel)) plat->setItemInfo(g.goodid, itemOf(g));
         for (const MysShop& g : g_pGameConfig->getMysShop(channel)) plat->setItemInfo(g.goodid, itemOf(g));
     }
     if (!plat) return;
-    plat->doAction(14, g_pGameConfig ? g_pGameConfig->getVerUpdateUrl() : std::string());
+    platAction(14, g_pGameConfig ? g_pGameConfig->getVerUpdateUrl() : std::string());
     platformLogin();
 }
 
 void InitLayer::platformLogin() {
-    BaseGamePlat* plat = g_lobby.getGamePlat();
+    BaseGamePlat* plat = screenPlat();
     if (!plat || !g_pGameConfig) return;
     plat->init(g_pGameConfig->getGameID(), g_pGameConfig->getPlatLoginUrl());
     plat->login(true);
@@ -133,14 +134,14 @@ void InitLayer::OnRefrushGetConfig(eng::Ref*) {
 
 void InitLayer::onLoginFair(float) {
     removeLoading();
-    if (m_netDialog && m_netDialog->getParent() == this) return;
-    m_netDialog.reset(openDialog(eng::kInvalidTag, kDialogZ, 0, tipText("NETWORK_ERROR")));
-    if (m_netDialog)
-        m_netDialog->setTarget(this, menu_selector(InitLayer::OnReLogin), menu_selector(InitLayer::OnExitGameCallBack));
+    if (m_netDialog.isOpen()) return;
+    m_netDialog.hold(openDialog(eng::kInvalidTag, kDialogZ, 0, tipText("NETWORK_ERROR")));
+    if (AlertDialogLayer* d = m_netDialog.get())
+        d->setTarget(this, menu_selector(InitLayer::OnReLogin), menu_selector(InitLayer::OnExitGameCallBack));
 }
 
 void InitLayer::OnReLogin(eng::Ref*) {
-    m_netDialog.reset();
+    m_netDialog.forget();
     addLoading("");
     // Without a configuration the login has nothing to start from: fetch it again.
     if (!m_configReceived) {
@@ -151,5 +152,5 @@ void InitLayer::OnReLogin(eng::Ref*) {
 }
 
 void InitLayer::OnExitGameCallBack(eng::Ref*) {
-    if (BaseGamePlat* plat = g_lobby.getGamePlat()) plat->exitGame(true);
+    if (BaseGamePlat* plat = screenPlat()) plat->exitGame(true);
 }

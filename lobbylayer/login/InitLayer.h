@@ -7,13 +7,14 @@
 #include "engine/RefPtr.h"
 #include "lobbylayer/common/AlertDialogLayer.h"
 #include "lobbylayer/common/BaseLayer.h"
+#include "lobbylayer/common/DialogSlot.h"
 
 
 class InitLayer : public BaseLayer {
 public:
     ENG_CREATE_FUNC(InitLayer)
     ~InitLayer() override;
-    // The picture "Hall/common/game_bg.png" and preLoad.
+    // The scene-0 pictures of the screen table and preLoad.
     static ScenePreload getPreLoad();
     // The screen from "Hall/ccb/InitLayer.ccbi", or null.
     static eng::Node* preLoad();
@@ -39,6 +40,5 @@ private:
     void platformLogin();
 
     bool m_configReceived = false;
-    // Held only while it is open: it closes itself.
-    eng::RefPtr<AlertDialogLayer> m_netDialog;
+    DialogSlot m_netDialog{this};
 };

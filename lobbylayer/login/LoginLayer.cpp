@@ -1,5 +1,6 @@
 #include "lobbylayer/login/LoginLayer.h"
 
+#include "core/app/ScreenTable.h"
 #include "core/app/Lobby.h"
 #include "core/app/ResFolders.h"
 #include "core/config/GameConfig.h"
@@ -13,6 +14,7 @@
 #include "lobbylayer/common/Addresses.h"
 #include "lobbylayer/common/AlertDialogLayer.h"
 #include "lobbylayer/common/ScreenLoader.h"
+#include "lobbylayer/common/ScreenServices.h"
 #include "lobbylayer/common/Tips.h"
 
 namespace {
@@ -34,7 +36,7 @@ void toHall() { SceneControl::instance()->changeScene({SCENE_REPLACE, 2, ACTION_
 
 ScenePreload LoginLayer::getPreLoad() {
     ScenePreload preload;
-    preload.pictures.push_back("Hall/login/login.png");
+    preload.pictures = ScreenTable::picturesOf(1);
     preload.creator = &LoginLayer::preLoad;
     return preload;
 }
@@ -55,11 +57,11 @@ void LoginLayer::onEnter() {
 }
 
 void LoginLayer::onKeyBack() {
-    if (eng::Node* n = getChildByTag(101)) {
+    if (eng::Node* n = topChildByTag(101)) {
         removeChild(n, true);
-    } else if (eng::Node* d = getChildByTag(kDialogTag)) {
+    } else if (eng::Node* d = topChildByTag(kDialogTag)) {
         removeChild(d, true);
-    } else if (BaseGamePlat* plat = g_lobby.getGamePlat()) {
+    } else if (BaseGamePlat* plat = screenPlat()) {
         plat->exitGame(false);
     }
 }
@@ -71,8 +73,7 @@ void LoginLayer::onGameEvent(int key, int eventId, void* data) {
 }
 
 void LoginLayer::onBanBenShow() {
-    BaseGamePlat* plat = g_lobby.getGamePlat();
-    if (m_pBanBenHaoLabel && plat) m_pBanBenHaoLabel->setString(plat->doAction(9, ""));
+    if (m_pBanBenHaoLabel && screenPlat()) m_pBanBenHaoLabel->setString(platAction(9));
 }
 
 void LoginLayer::updateUserInfo(float) {
@@ -106,40 +107,35 @@ void LoginLayer::OnEnterHall(eng::Ref*) {
         return;
     }
     m_pendingAction = 2;
-    if (BaseGamePlat* plat = g_lobby.getGamePlat()) plat->login(true);
+    if (BaseGamePlat* plat = screenPlat()) plat->login(true);
 }
 
 void LoginLayer::OnChangeUser(eng::Ref*) {
-    BaseGamePlat* plat = g_lobby.getGamePlat();
+    BaseGamePlat* plat = screenPlat();
     if (!plat || !g_pGameConfig) return;
     plat->init(g_pGameConfig->getGameID(), g_pGameConfig->getPlatLoginUrl());
     plat->login(false);
 }
 
 void LoginLayer::OnAnnoucement(eng::Ref*) {
-    BaseGamePlat* plat = g_lobby.getGamePlat();
+    BaseGamePlat* plat = screenPlat();
     if (plat && g_pGameConfig) plat->showNotice(g_pGameConfig->getNoticeUrl(), "");
 }
 
 void LoginLayer::onHelpClick(eng::Ref*) {
-    BaseGamePlat* plat = g_lobby.getGamePlat();
+    BaseGamePlat* plat = screenPlat();
     IGameManager* m = manager();
-    const std::string url = g_pGameConfig ? g_pGameConfig->getWebUrl("gamehelpurl") : std::string();
+    const std::string url = webUrl("gamehelpurl");
     if (plat && m && !url.empty()) plat->gameHelp(url, m->getUserId(), "");
 }
 
-void LoginLayer::onMoreGameClick(eng::Ref*) {
-    if (BaseGamePlat* plat = g_lobby.getGamePlat()) plat->doAction(16, "");
-}
+void LoginLayer::onMoreGameClick(eng::Ref*) { platAction(16); }
 
-void LoginLayer::onAboutGameClick(eng::Ref*) {
-    if (BaseGamePlat* plat = g_lobby.getGamePlat()) plat->doAction(17, "");
-}
+void LoginLayer::onAboutGameClick(eng::Ref*) { platAction(17); }
 
 void LoginLayer::openPage(int action, const std::string& key) {
-    BaseGamePlat* plat = g_lobby.getGamePlat();
-    const std::string url = g_pGameConfig ? g_pGameConfig->getWebUrl(key) : std::string();
-    if (plat && isWebAddress(url)) plat->doAction(action, url);
+    const std::string url = webUrl(key);
+    if (isWebAddress(url)) platAction(action, url);
 }
 
 void LoginLayer::OnYRMoreGameClick(eng::Ref*) { openPage(2, "publishermoreurl"); }
@@ -148,19 +144,16 @@ void LoginLayer::OnYRLunTanClick(eng::Ref*) { openPage(2, "publisherforumurl"); 
 
 void LoginLayer::onCopyQQ(eng::Ref*) {
     onShock();
-    if (BaseGamePlat* plat = g_lobby.getGamePlat()) {
-        plat->doAction(1, tipText("QQ_GROUP"));
-        plat->doAction(4, tipText("QQ_GROUP_COPY"));
-    }
+    if (!screenPlat()) return;
+    platAction(1, tipText("QQ_GROUP"));
+    toastKey("QQ_GROUP_COPY");
 }
 
 // ---- resource packs
 
 void LoginLayer::onCheckSound(float) {
-    if (m_resDialog && m_resDialog->getParent() == this) removeChild(m_resDialog, true);
-    m_resDialog.reset();
-    BaseGamePlat* plat = g_lobby.getGamePlat();
-    const std::string kind = plat ? plat->doAction(22, "") : std::string();
+    m_resDialog.close();
+    const std::string kind = platAction(22);
     if (packVersion("sound") != 0 && packPresent("sound")) g_lobby.initSound();
     bool missing = false;
     for (const char* module : kPacks)
@@ -171,14 +164,15 @@ void LoginLayer::onCheckSound(float) {
         return;
     }
     if (!missing || g_lobby.m_resDownNoAsk) return;
-    m_resDialog.reset(openOwnDialog(0, tipText("STR_WIFI_DOWNRES")));
-    if (!m_resDialog) return;
-    m_resDialog->setTarget(this, menu_selector(LoginLayer::onDownRes), menu_selector(LoginLayer::onDownResCancle));
-    m_resDialog->setCheckShow();
+    AlertDialogLayer* d = openOwnDialog(0, tipText("STR_WIFI_DOWNRES"));
+    m_resDialog.hold(d);
+    if (!d) return;
+    d->setTarget(this, menu_selector(LoginLayer::onDownRes), menu_selector(LoginLayer::onDownResCancle));
+    d->setCheckShow();
 }
 
 void LoginLayer::downloadMissing() {
-    const std::string url = g_pGameConfig ? g_pGameConfig->getWebUrl("gameresurl") : std::string();
+    const std::string url = webUrl("gameresurl");
     GameResDown* down = GameResDown::instance();
     for (const char* module : kPacks) {
         const int version = packVersion(module);
@@ -195,14 +189,14 @@ void LoginLayer::downloadMissing() {
 void LoginLayer::onDownRes(eng::Ref* sender) {
     auto* d = dynamic_cast<AlertDialogLayer*>(sender);
     if (d && d->isChecked()) g_lobby.m_resDownNoAsk = true;
-    m_resDialog.reset();
+    m_resDialog.forget();
     downloadMissing();
 }
 
 void LoginLayer::onDownResCancle(eng::Ref* sender) {
     auto* d = dynamic_cast<AlertDialogLayer*>(sender);
     if (d && d->isChecked()) g_lobby.m_resDownNoAsk = true;
-    m_resDialog.reset();
+    m_resDialog.forget();
 }
 
 // ---- activity pages and the kick notice
@@ -210,7 +204,7 @@ void LoginLayer::onDownResCancle(eng::Ref* sender) {
 void LoginLayer::showActivation(float) {
     if (!g_lobby.m_activityReady) return;
     g_lobby.m_activityReady = false;
-    BaseGamePlat* plat = g_lobby.getGamePlat();
+    BaseGamePlat* plat = screenPlat();
     IGameManager* m = manager();
     if (!plat || !m) return;
     for (const ActiveConfigStr& a : g_lobby.m_activities) {
@@ -233,40 +227,7 @@ void LoginLayer::onKickshow(float) {
     if (!kicked.text.empty()) onShock();
     IGameManager* m = manager();
     const int coins = m ? m->getUserInfo().gameInfo.coin : 0;
-    switch (kicked.reason) {
-    case 1:
-        if (g_pGameConfig && coins >= g_pGameConfig->getProptectInfo().lowcoin)
-            if (AlertDialogLayer* d = openOwnDialog(0, tipText("KICKED_REASON")))
-                d->setTarget(this, menu_selector(LoginLayer::OnQuickStart), nullptr);
-        break;
-    case 3:
-        openOwnDialog(1, tipText("KICKED_REASON_3"));
-        break;
-    case 4: {
-        std::string text;
-        if (g_pGameConfig) {
-            const std::vector<RegionInfo> regions = g_pGameConfig->getRegionInfos();
-            for (auto it = regions.rbegin(); it != regions.rend(); ++it) {
-                if (it->sencetype != 1) continue;
-                const TableConfig* t = g_pGameConfig->getTableConfig(it->senceid);
-                if (t && t->goldlower <= coins && (t->goldup == -1 || coins <= t->goldup)) {
-                    text = g_pLangUtil ? g_pLangUtil->getStr("KICKED_REASON_4", "%d%s", coins, t->desc) : "";
-                    break;
-                }
-            }
-        }
-        AlertDialogLayer* d = openOwnDialog(0, "");
-        if (!d) break;
-        if (!text.empty()) d->setMessage(text, 0);
-        d->setTarget(this, menu_selector(LoginLayer::OnQuickStart), nullptr);
-        break;
-    }
-    case -103015:
-        openOwnDialog(1, tipText("KICKED_REASON_2"));
-        break;
-    default:
-        break;
-    }
+    openKickNotice(kicked, coins, kDialogTag, kDialogZ, menu_selector(LoginLayer::OnQuickStart));
     KickedMsg cleared;
     cleared.reason = 0;
     g_lobby.setKicked(cleared);

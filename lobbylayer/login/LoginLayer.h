@@ -14,13 +14,14 @@
 #include "engine/Sprite.h"
 #include "lobbylayer/common/AlertDialogLayer.h"
 #include "lobbylayer/common/BaseLayer.h"
+#include "lobbylayer/common/DialogSlot.h"
 
 
 class LoginLayer : public BaseLayer, public eng::LayoutMemberAssigner, public eng::LayoutSelectorResolver {
 public:
     ENG_CREATE_FUNC(LoginLayer)
     ~LoginLayer() override;
-    // The picture "Hall/login/login.png" and preLoad.
+    // The scene-1 pictures of the screen table and preLoad.
     static ScenePreload getPreLoad();
     // The screen from "Hall/ccb/Login.ccbi", or null.
     static eng::Node* preLoad();
@@ -69,8 +70,7 @@ private:
     eng::RefPtr<eng::Label> m_pCoin;
     eng::RefPtr<eng::Sprite> m_pHead;
     eng::RefPtr<eng::Label> m_pBanBenHaoLabel;
-    // Held only while it is open: it closes itself.
-    eng::RefPtr<AlertDialogLayer> m_resDialog;
+    DialogSlot m_resDialog{this};
     int m_pendingAction = 0;
     eng::RefPtr<eng::Label> m_pLabelQQNum;
     eng::RefPtr<eng::Label> m_LabelStatic1;

@@ -1,5 +1,6 @@
 #include "lobbylayer/rank/RankListLayer.h"
 
+#include "core/app/ScreenTable.h"
 #include "core/app/ResFolders.h"
 #include "core/manager/IGameManager.h"
 #include "core/ui/SceneControl.h"
@@ -11,7 +12,7 @@
 
 ScenePreload RankListLayer::getPreLoad() {
     ScenePreload preload;
-    preload.pictures.push_back("Hall/ranklist/rank_list.png");
+    preload.pictures = ScreenTable::picturesOf(3);
     preload.creator = &RankListLayer::preLoad;
     return preload;
 }

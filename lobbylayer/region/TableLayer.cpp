@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/app/Lobby.h"
+#include "core/app/ScreenTable.h"
 #include "core/app/ResFolders.h"
 #include "core/config/GameConfig.h"
 #include "core/config/GameInfoSave.h"
@@ -38,7 +39,7 @@ const eng::Rect kDragArea(0, 200, 960, 300);
 
 ScenePreload TableLayer::getPreLoad() {
     ScenePreload preload;
-    preload.pictures.push_back("Hall/table/table.png");
+    preload.pictures = ScreenTable::picturesOf(2);
     preload.creator = &TableLayer::preLoad;
     return preload;
 }
@@ -352,21 +353,26 @@ void TableLayer::initSenceItem() {
     showList(tiles, sizes);
 }
 
-void TableLayer::initSenceList(int type) {
+bool TableLayer::openPlayType(int type, std::vector<RegionInfo>& regions) {
     m_pageWidthBase = winSize().width;
-    m_sceneTiles.clear();
     m_tableTiles.clear();
-    std::vector<RegionInfo> regions;
     if (g_pGameConfig)
         for (const RegionInfo& r : g_pGameConfig->getRegionInfos())
             if (r.sencetype == type) regions.push_back(r);
     if (regions.size() == 1) {
         onQuickStart(regions[0].senceid);
-        return;
+        return false;
     }
     if (m_pPlayTypeLayer) m_pPlayTypeLayer->setVisible(false);
     if (m_pAutoPlayType) m_pAutoPlayType->setVisible(false);
     m_topLevel = false;
+    return true;
+}
+
+void TableLayer::initSenceList(int type) {
+    m_sceneTiles.clear();
+    std::vector<RegionInfo> regions;
+    if (!openPlayType(type, regions)) return;
     std::vector<eng::Node*> tiles;
     std::vector<eng::Size> sizes;
     for (const RegionInfo& r : regions) {
@@ -385,19 +391,8 @@ void TableLayer::initSenceList(int type) {
 }
 
 void TableLayer::initTableList(int type) {
-    m_pageWidthBase = winSize().width;
-    m_tableTiles.clear();
     std::vector<RegionInfo> regions;
-    if (g_pGameConfig)
-        for (const RegionInfo& r : g_pGameConfig->getRegionInfos())
-            if (r.sencetype == type) regions.push_back(r);
-    if (regions.size() == 1) {
-        onQuickStart(regions[0].senceid);
-        return;
-    }
-    if (m_pPlayTypeLayer) m_pPlayTypeLayer->setVisible(false);
-    if (m_pAutoPlayType) m_pAutoPlayType->setVisible(false);
-    m_topLevel = false;
+    if (!openPlayType(type, regions)) return;
     std::vector<eng::Node*> tiles;
     std::vector<eng::Size> sizes;
     for (const RegionInfo& r : regions) {

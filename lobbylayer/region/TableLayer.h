@@ -72,6 +72,9 @@ public:
     void onQuickStart(int sceneId);
     void initSenceList(int type);
     void initTableList(int type);
+    // The regions of a play type; false when a single one was started at
+    // once, else the play-type tiles are hidden for the list.
+    bool openPlayType(int type, std::vector<RegionInfo>& regions);
     void showTableErrorCode(int code);
 
     // Digits of a value, least significant first; a negative value is 0.

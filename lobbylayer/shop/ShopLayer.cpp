@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/app/ScreenTable.h"
 #include "core/app/Lobby.h"
 #include "core/app/ResFolders.h"
 #include "core/config/GameConfig.h"
@@ -18,7 +19,7 @@
 
 ScenePreload ShopLayer::getPreLoad() {
     ScenePreload preload;
-    preload.pictures.push_back("Hall/shop/shop.png");
+    preload.pictures = ScreenTable::picturesOf(5);
     preload.creator = &ShopLayer::preLoad;
     return preload;
 }

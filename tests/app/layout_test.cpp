@@ -7,31 +7,58 @@
 #include "Classes/GameLayer/UserDetailLayer.h"
 #include "Classes/GameLayer/PokerGroupItem.h"
 #include "app_fixture.h"
+#include "core/app/ResFolders.h"
+#include "lobbylayer/common/AlertDialogLayer.h"
+#include "lobbylayer/common/KeepLoginLayer.h"
+#include "lobbylayer/common/NewSevenDaysLayer.h"
+#include "lobbylayer/common/NewerGiveLayer.h"
 #include "lobbylayer/login/InitLayer.h"
 #include "lobbylayer/login/LoginLayer.h"
 #include "lobbylayer/region/TableLayer.h"
+#include "lobbylayer/help/HelpServiceLayer.h"
+#include "lobbylayer/mail/MailLayer.h"
+#include "lobbylayer/rank/RankListLayer.h"
+#include "lobbylayer/shop/ShopLayer.h"
 
 namespace {
 
 TEST_F(AppTest, EveryLayoutFileReadsWithItsScreensLoader) {
     launch();
+    // Each layout against its root's class, both ways: the reader logs a
+    // layout name the class does not bind; missingBindings lists what the
+    // class binds that the layout lacks (optional: members only some of the
+    // class's layouts carry).
     struct Case {
         const char* screen;
         std::function<eng::Node*()> build;
+        std::vector<std::string> optional;
     };
+    const std::vector<std::string> offerOnly = {"m_pCost", "m_pNowCost", "m_pNameAndTips"};
     const Case cases[] = {
-        {"InitLayer", &InitLayer::preLoad},
-        {"LoginLayer", &LoginLayer::preLoad},
-        {"TableLayer", &TableLayer::preLoad},
-        {"GameLayer", &GameLayer::preLoad},
+        {"InitLayer", &InitLayer::preLoad, {}},
+        {"LoginLayer", &LoginLayer::preLoad, {}},
+        {"TableLayer", &TableLayer::preLoad, {"m_pDidUdaFlag"}},  // its presence picks the hall variant
+        {"GameLayer", &GameLayer::preLoad, {}},
+        {"RankListLayer", &RankListLayer::preLoad, {}},
+        {"ShopLayer", &ShopLayer::preLoad, {"m_pNode"}},  // its presence picks the column layout
+        {"MailLayer", &MailLayer::preLoad, {}},
+        {"HelpServiceLayer", &HelpServiceLayer::preLoad, {}},
+        {"AlertDialogLayer", [] { return AlertDialogLayer::read(g_strHallCcb + "AlertDialog.ccbi"); }, offerOnly},
+        {"AlertDialogLayer", [] { return AlertDialogLayer::read(g_strHallCcb + "AlertYouHui.ccbi"); },
+         {"m_btnCheck", "m_LabelTiShi", "onCheckClick"}},
         // The player detail, read the way a tap on a seat head reads it.
         {"UserDetailLayer",
          [] {
              eng::NodeLoaderLibrary* lib = eng::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
              lib->registerNodeLoader("UserDetailLayer", UserDetailLayerLoader::loader());
              return eng::LayoutReader::create(lib)->readNodeGraphFromFile("ccb/UserDetail.ccbi");
-         }},
-        {"PokerGroupItem", [] { return PokerGroupItem::readPanel(nullptr); }},
+         },
+         {}},
+        {"PokerGroupItem", [] { return PokerGroupItem::readPanel(nullptr); }, {}},
+        // The package's "ContinueLogin.ccbi" is the ladder's variant.
+        {"KeepLoginLayer", [] { return KeepLoginLayer::read(); }, {}},
+        {"NewerGiveLayer", [] { return NewerGiveLayer::read(); }, {}},
+        {"NewSevenDaysLayer", [] { return NewSevenDaysLayer::read(); }, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -41,6 +68,7 @@ TEST_F(AppTest, EveryLayoutFileReadsWithItsScreensLoader) {
         EXPECT_EQ(et::className(node), c.screen);
         for (const auto& entry : log.entries())
             EXPECT_LT(entry.first, eng::LogPriority::Warn) << entry.second;
+        for (const std::string& missing : et::missingBindings(node, c.optional)) ADD_FAILURE() << missing;
     }
 }
 

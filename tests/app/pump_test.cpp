@@ -116,4 +116,23 @@ TEST_F(EnterTableTest, ATableSceneThatCannotBeBuiltSwitchesThePumpBackOn) {
     EXPECT_EQ(shown(), "InitLayer");
 }
 
+TEST_F(EnterTableTest, ATableChangeSupersededBeforeItsPicturesLoadLeavesThePumpOn) {
+    enter(5);
+    EXPECT_FALSE(g_lobby.isUpdateGameSDK());
+    // A lost connection sends the player back before the table scene's picture is in.
+    SceneControl::instance()->changeScene({SCENE_REPLACE, 0, ACTION_LEFT});
+    ASSERT_TRUE(et::pumpPictureLoads());
+    et::advance(0.5f);
+    EXPECT_EQ(SceneControl::instance()->getCurrentLayer(), 0);
+    EXPECT_EQ(shown(), "InitLayer");
+    EXPECT_TRUE(g_lobby.isUpdateGameSDK()) << "the manager's replies must reach the init screen";
+    // The pump delivers again.
+    Recorder rec;
+    g_game.getGameSDK()->addListener(&rec);
+    g_game.getGameSDK()->manager().pushManagerMsg(ManagerMessage::none(209, 0));
+    et::frame();
+    EXPECT_EQ(rec.ids, std::vector<int>{209});
+    g_game.getGameSDK()->removeListener(&rec);
+}
+
 }  // namespace

@@ -453,3 +453,27 @@ TEST_F(LayoutTest, HelpersFindItemsByHandlerAndTapMembers) {
     EXPECT_FALSE(et::tapMember("m_pLab")) << "a label takes no touch";
     EXPECT_FALSE(et::tapMember("m_pNoSuch"));
 }
+
+// The check the other way round: what the class binds must be in the layout.
+TEST_F(LayoutTest, MissingBindingsListsWhatTheClassBindsAndTheLayoutLacks) {
+    put("ccb/panel.ccbi", R"(<layout><node class="Panel"/></layout>)");
+    lib->registerNodeLoader("RefScreen", RefScreenLoader::loader());
+    lib->registerNodeLoader("Panel", PlainPanelLoader::loader());
+    put("ccb/ref.ccbi", kRefScreen);
+    auto* whole = eng::LayoutReader::create(lib)->readNodeGraphFromFileAs<RefScreen>("ccb/ref.ccbi");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(et::missingBindings(whole), std::vector<std::string>{});
+    put("ccb/bare.ccbi", R"(<layout><node class="RefScreen">
+      <node class="Label" member="m_pLab" text="x"/>
+      <node class="Menu"><node class="MenuItemImage" normal="ui/icon.png" handler="onOther"/></node>
+    </node></layout>)");
+    auto* bare = eng::LayoutReader::create(lib)->readNodeGraphFromFileAs<RefScreen>("ccb/bare.ccbi");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(et::missingBindings(bare), (std::vector<std::string>{"member m_pPanelIcon is not in the layout",
+                                                                   "member m_pAny is not in the layout",
+                                                                   "handler onBackClick is not in the layout"}));
+    EXPECT_EQ(et::missingBindings(bare, {"m_pAny", "onBackClick"}),
+              std::vector<std::string>{"member m_pPanelIcon is not in the layout"});
+    // The names still bind as before once the listing is over.
+    EXPECT_NE(bare->m_pLab, nullptr);
+}

@@ -41,6 +41,10 @@ public:
         log.push_back("buyItem " + std::to_string(id) + " " + std::to_string(count) + " " + std::to_string(userId));
     }
     void activation(std::string url, std::string) override { log.push_back("activation " + url); }
+    void gameHelp(std::string url, int userId, std::string type) override {
+        log.push_back("help " + url + " " + std::to_string(userId) + " [" + type + "]");
+        TablePlat::gameHelp(url, userId, type);
+    }
     void activity(std::string url, int, std::vector<int> shown) override {
         log.push_back("activity " + url + " " + std::to_string(shown.size()));
     }

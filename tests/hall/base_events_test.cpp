@@ -277,3 +277,26 @@ TEST_F(BackKeyTest, TheDebounceHoldsAcrossAScreenChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A successful login asks for the activity configuration with the channel
+// and the app version, at the configured address (the test's own peer).
+TEST_F(BaseEventsTest, ALoginSuccessRequestsTheActivityConfiguration) {
+    plat->answers[9] = "7";
+    packagedWeb->clearRequests();
+    managerEvent(102, nullptr);
+    et::frame();
+    // The init screen's own configuration fetch may reach the peer too.
+    WebRequest r;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (const WebRequest& q : packagedWeb->requests())
+            if (q.path == "/active") r = q;
+        return !r.path.empty();
+    }));
+    EXPECT_NE(r.target.find("channel=default"), std::string::npos) << r.target;
+    EXPECT_NE(r.target.find("version=7"), std::string::npos) << r.target;
+    EXPECT_TRUE(g_lobby.m_loggedIn);
+}
+
+}  // namespace

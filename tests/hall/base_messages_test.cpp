@@ -203,3 +203,41 @@ TEST_F(MessagesTest, TheTickerMovesOneTextAtAHundredPointsASecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dialogs and bars the base screen adds, with their z-orders, and the
+// loading overlay's 15 s time-out reaching the screen.
+TEST_F(MessagesTest, PurchaseFailureDialogSystemDialogTickerAndLoadingTimeOut) {
+    plat->fireEvent(0, 0, const_cast<char*>("21"));
+    EXPECT_EQ(dialog(BaseLayer::kSysDialogTag), nullptr) << "deferred";
+    et::frame();
+    AlertDialogLayer* failed = dialog(BaseLayer::kSysDialogTag);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->getZOrder(), 100);
+    EXPECT_EQ(failed->getMessageLabel()->getString(),
+              g_pLangUtil->getStr("STR_BUYFAILE") + "Gift box" + g_pLangUtil->getStr("STR_BUYFAILE_1"));
+    ASSERT_TRUE(et::tapMember("m_btn3ok", failed));
+
+    notice(4, "maintenance tonight");
+    et::frame();
+    AlertDialogLayer* sys = dialog(BaseLayer::kSysDialogTag);
+    ASSERT_NE(sys, nullptr);
+    EXPECT_EQ(sys->getZOrder(), 112);
+    ASSERT_TRUE(et::tapMember("m_btn3ok", sys));
+
+    bool ticker = false;
+    for (eng::Node* n : s->getChildren())
+        if (dynamic_cast<eng::ScrollView*>(n) && n->getZOrder() == 1000) ticker = true;
+    EXPECT_TRUE(ticker) << et::dumpTree(s);
+
+    s->addLoading("waiting");
+    ASSERT_NE(s->getLoading(), nullptr);
+    et::advance(14.9f, 0.1f);
+    EXPECT_NE(s->getLoading(), nullptr);
+    et::advance(0.2f, 0.1f);
+    EXPECT_EQ(s->getLoading(), nullptr) << "the overlay's time-out removes it from the screen";
+    for (eng::Node* n : s->getChildren()) EXPECT_NE(et::className(n), "LoadingLayer");
+}
+
+}  // namespace

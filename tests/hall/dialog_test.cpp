@@ -3,6 +3,7 @@
 #include "HallFixture.h"
 #include "engine/LayoutReader.h"
 #include "lobbylayer/common/AlertDialogLayer.h"
+#include "lobbylayer/common/DialogSlot.h"
 
 namespace {
 
@@ -169,6 +170,70 @@ TEST_F(DialogTest, NothingBeneathTheDialogGetsATouch) {
     EXPECT_FALSE(et::tapNode(below));
     EXPECT_EQ(host->ok, 1);
     EXPECT_NE(d->getParent(), nullptr) << "a touch off its buttons leaves it open";
+}
+
+// Two open dialogs (a download prompt, then a kick notice over it): the newer
+// takes the taps, whatever their order of closing, and a third opened over
+// the first still comes before it.
+TEST_F(DialogTest, TheNewestOfStackedDialogsTakesTheTouches) {
+    Recorder* first = Recorder::create();
+    Recorder* second = Recorder::create();
+    host->addChild(first);
+    host->addChild(second);
+    AlertDialogLayer* prompt = open();
+    ASSERT_NE(prompt, nullptr);
+    prompt->setType(0);
+    prompt->setTarget(first, menu_selector(Recorder::onOk), menu_selector(Recorder::onCancel));
+    AlertDialogLayer* notice = open();
+    ASSERT_NE(notice, nullptr);
+    notice->setType(0);
+    notice->setTarget(second, menu_selector(Recorder::onOk), menu_selector(Recorder::onCancel));
+    eng::RefGuard keepPrompt(prompt);
+    ASSERT_TRUE(et::tapMember("m_btnok", notice));
+    EXPECT_EQ(second->ok, 1);
+    EXPECT_EQ(first->ok + first->cancel, 0) << "the prompt under it is untouched";
+    EXPECT_EQ(prompt->getParent(), host);
+
+    AlertDialogLayer* third = open();
+    ASSERT_NE(third, nullptr);
+    third->setType(1);
+    third->setTarget(second, menu_selector(Recorder::onOk), nullptr);
+    EXPECT_FALSE(et::tapMember("m_btnok", prompt)) << "covered by the newer dialog";
+    ASSERT_TRUE(et::tapMember("m_btn3ok", third));
+    EXPECT_EQ(second->ok, 2);
+    ASSERT_TRUE(et::tapMember("m_btnok", prompt));
+    EXPECT_EQ(first->ok, 1);
+    et::frame();
+    // Alone again: the plain priorities.
+    AlertDialogLayer* alone = open();
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->getTouchPriority(), AlertDialogLayer::kTouchPriority);
+}
+
+// The slot holds a dialog only while it is the owner's child.
+TEST_F(DialogTest, ADialogSlotLetsGoOfADialogThatClosedItself) {
+    DialogSlot slot(host);
+    EXPECT_FALSE(slot.isOpen());
+    slot.close();  // nothing held: nothing happens
+    AlertDialogLayer* d = open();
+    ASSERT_NE(d, nullptr);
+    d->setType(1);
+    slot.hold(d);
+    EXPECT_EQ(slot.get(), d);
+    eng::RefGuard watch(d);
+    const unsigned held = d->getReferenceCount();
+    ASSERT_TRUE(et::tapMember("m_btn3ok", d));
+    EXPECT_EQ(slot.get(), nullptr) << "closed itself";
+    EXPECT_LT(d->getReferenceCount(), held) << "and the slot no longer keeps it";
+    slot.close();  // not removed a second time
+    EXPECT_EQ(d->getParent(), nullptr);
+
+    AlertDialogLayer* other = open();
+    eng::RefGuard watchOther(other);
+    slot.hold(other);
+    slot.close();
+    EXPECT_EQ(other->getParent(), nullptr) << "close removes the one still open";
+    EXPECT_FALSE(slot.isOpen());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ScreenFixture.h"
+#include "core/config/GameInfoSave.h"
 #include "lobbylayer/common/AlertDialogLayer.h"
 #include "lobbylayer/login/InitLayer.h"
 #include "tests/peers/WebPeer.h"
@@ -131,6 +132,46 @@ TEST_F(InitTest, TheBackKeyLeavesTheAppAfterTheLoading) {
     et::advance(0.5f);
     ASSERT_TRUE(et::pressBack());
     EXPECT_EQ(plat->with("exit"), std::vector<std::string>({"exit 0"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The init screen plays the hall music from the game's resource folder at
+// the saved volumes (0.5 each when none are saved).
+TEST_F(InitTest, HallMusicAtTheSavedVolumes) {
+    struct Case {
+        bool saved;
+        float effects, music;
+    };
+    for (const Case& c : {Case{false, 0.5f, 0.5f}, Case{true, 0.f, 0.25f}}) {
+        SCOPED_TRACE(c.saved ? "saved" : "nothing saved");
+        if (c.saved) {
+            GameInfoSave::instance()->setFloatForKey("EffectsVol", c.effects);
+            GameInfoSave::instance()->setFloatForKey("BGMusicVol", c.music);
+        }
+        et::clearAudioCalls();
+        if (c.saved) {
+            ASSERT_TRUE(go(1, "LoginLayer"));
+            et::clearAudioCalls();
+            ASSERT_TRUE(go(0, "InitLayer"));  // a new init screen
+        } else {
+            start();
+        }
+        std::vector<eng::AudioCall> volumes;
+        eng::AudioCall music;
+        for (const eng::AudioCall& a : et::audioCalls()) {
+            if (a.op == "setEffectsVolume" || a.op == "setBackgroundMusicVolume") volumes.push_back(a);
+            if (a.op == "playBackgroundMusic") music = a;
+        }
+        ASSERT_EQ(volumes.size(), 2u);
+        EXPECT_EQ(volumes[0].op, "setEffectsVolume");
+        EXPECT_FLOAT_EQ(volumes[0].value, c.effects);
+        EXPECT_FLOAT_EQ(volumes[1].value, c.music);
+        EXPECT_EQ(music.path, writable + "V1/sound/hall_bg.mp3");
+        EXPECT_TRUE(music.loop);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ScreenFixture.h"
 #include "core/config/GameInfoSave.h"
 #include "engine/Label.h"
+#include "engine/Transition.h"
 #include "lobbylayer/common/AlertDialogLayer.h"
 #include "lobbylayer/login/LoginLayer.h"
 #include "tests/peers/WebPeer.h"
@@ -218,6 +219,164 @@ TEST_F(LoginTest, TheBackKeyClosesTheOwnDialogThenLeaves) {
     et::advance(0.5f);
     ASSERT_TRUE(et::pressBack());
     EXPECT_EQ(plat->with("exit"), std::vector<std::string>({"exit 0"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The login screen moving out to the hall has stopped listening: a quick
+// start the platform asks for during the move-in starts one game.
+TEST_F(LoginTest, AQuickStartDuringTheMoveToTheHallStartsOnce) {
+    g_lobby.m_loggedIn = true;
+    setCoins(100);
+    ASSERT_TRUE(go(1, "LoginLayer"));
+    LoginLayer* leaving = login();
+    ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(login(), "OnEnterHall")));
+    ASSERT_TRUE(showsScreen("TableLayer"));
+    ASSERT_NE(dynamic_cast<eng::TransitionScene*>(eng::Director::getInstance()->getRunningScene()), nullptr)
+        << "still moving in";
+    EXPECT_FALSE(leaving->isListening());
+    et::LogCapture log;
+    plat->pushMessage(PlatMessageStruct::text(306, "1"));
+    g_game.getGameSDK()->manager().pushManagerMsg(ManagerMessage::none(108, 0));
+    for (int i = 0; i < 3; ++i) et::frame(0.01f);
+    EXPECT_EQ(startedGames(log), 1u);
+    EXPECT_EQ(log.count("BaseLayer event:108"), 1u) << "the manager's events reach the new screen only";
+}
+
+}  // namespace
+
+namespace {
+
+// The buttons that only hand over to the platform or switch.
+TEST_F(LoginTest, TheButtons) {
+    g_lobby.m_loggedIn = true;
+    configure(R"(<webs><web webkey="gamehelpurl" weburl="http://help.example/"/>
+                 <web webkey="loginurl" weburl="http://login.example/"/></webs>)");
+    ASSERT_TRUE(go(1, "LoginLayer"));
+    et::advance(0.6f);
+    struct Case {
+        const char* handler;
+        std::vector<std::string> calls;  // the platform's calls, in order
+    };
+    const Case cases[] = {
+        {"OnChangeUser", {"init 1 http://login.example/", "login 0"}},
+        {"onHelpClick", {"help http://help.example/ -1 []"}},
+        {"onCopyQQ", {"action 3 ", "action 1 " + g_pLangUtil->getStr("QQ_GROUP"),
+                      "action 4 " + g_pLangUtil->getStr("QQ_GROUP_COPY")}},
+        {"onMoreGameClick", {"action 16 "}},
+        {"onAboutGameClick", {"action 17 "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        plat->log.clear();
+        ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(login(), c.handler)));
+        std::vector<std::string> calls;
+        // The screen's own calls, not the questions the bridge asks inside init and gameHelp.
+        for (const std::string& l : plat->log)
+            for (const char* own : {"init ", "login ", "help ", "action 1 ", "action 3 ", "action 4 ", "action 16 ",
+                                    "action 17 "})
+                if (l.rfind(own, 0) == 0) calls.push_back(l);
+        EXPECT_EQ(calls, c.calls);
+    }
+    // Without a help address the help button does nothing.
+    configure(R"(<webs><web webkey="gamehelpurl" weburl=""/></webs>)");
+    plat->log.clear();
+    ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(login(), "onHelpClick")));
+    EXPECT_TRUE(plat->log.empty());
+    // Logged in, the hall is one tap away.
+    ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(login(), "OnEnterHall")));
+    EXPECT_EQ(SceneControl::instance()->getCurrentLayer(), 2);
+    EXPECT_TRUE(showsScreen("TableLayer"));
+}
+
+// The VIP message kept from a push is shown on entering; its second button
+// opens the activity page, or the free coins without one.
+TEST_F(LoginTest, TheVipGiftShowsOnEnteringAndItsButtonLeadsOn) {
+    for (bool withPage : {true, false}) {
+        SCOPED_TRACE(withPage ? "activity page" : "free coins");
+        configure(std::string("<webs><web webkey=\"activityurl\" weburl=\"") + (withPage ? "http://act.example/" : "") +
+                  "\"/></webs>");
+        ASSERT_TRUE(go(2, "TableLayer"));
+        g_lobby.setKeepString("VIP gift waiting");
+        ASSERT_TRUE(go(1, "LoginLayer"));
+        auto* vip = dynamic_cast<AlertDialogLayer*>(login()->getChildByTag(BaseLayer::kVipDialogTag));
+        ASSERT_NE(vip, nullptr);
+        EXPECT_EQ(vip->getMessageLabel()->getString(), "VIP gift waiting");
+        EXPECT_EQ(vip->getZOrder(), 99);
+        EXPECT_TRUE(g_lobby.m_keepString.empty());
+        EXPECT_EQ(static_cast<eng::Label*>(et::findByMemberName(vip, "m_btn2text"))->getString(),
+                  g_pLangUtil->getStr("STR_VIP_BTN1"));
+        plat->log.clear();
+        et::LogCapture log;
+        ASSERT_TRUE(et::tapMember("m_btncancel", vip));
+        if (withPage) {
+            EXPECT_EQ(plat->with("activity"), std::vector<std::string>{"activity http://act.example/ 1"});
+        } else {
+            EXPECT_TRUE(plat->with("activity").empty());
+            EXPECT_TRUE(log.contains("changeScene enter layerid:9"));
+        }
+    }
+}
+
+// 210 while the login screen shows opens the running activity pages.
+TEST_F(LoginTest, AnActivityListArrivingOnTheScreenOpensItsPages) {
+    ASSERT_TRUE(go(1, "LoginLayer"));
+    ActiveConfigList list(1);
+    list[0].activeid = 100;
+    list[0].starttime = 10;
+    list[0].endtime = 20;
+    list[0].servertime = 15;
+    list[0].activelink = "https://act.example/now";
+    mgr().fireEvent(0, 210, &list);
+    EXPECT_TRUE(plat->with("activity").empty()) << "deferred to the next frame";
+    et::frame();
+    EXPECT_EQ(plat->with("activity"), std::vector<std::string>{"activity https://act.example/now 0"});
+    EXPECT_FALSE(g_lobby.m_activityReady);
+}
+
+}  // namespace
+
+namespace {
+
+// Off Wi-Fi the download prompt opens, then a kick notice over it (both tag
+// 102): the notice's OK is the notice's, and the back key closes the notice
+// first; the prompt's OK alone queues the downloads.
+TEST_F(LoginTest, AKickNoticeOverTheDownloadPromptTakesTheTapsAndTheBackKeyFirst) {
+    configure(kPacks);
+    g_lobby.setKicked({3, "kicked"});
+    ASSERT_TRUE(go(1, "LoginLayer"));
+    et::advance(0.6f);
+    std::vector<AlertDialogLayer*> dialogs;
+    for (eng::Node* n : login()->getChildren())
+        if (n->getTag() == LoginLayer::kDialogTag) dialogs.push_back(dynamic_cast<AlertDialogLayer*>(n));
+    ASSERT_EQ(dialogs.size(), 2u);
+    AlertDialogLayer* prompt = dialogs[0];
+    AlertDialogLayer* notice = dialogs[1];
+    ASSERT_NE(et::findByMemberName(prompt, "m_btnCheck"), nullptr);
+    eng::RefGuard keepPrompt(prompt);
+    eng::RefGuard keepNotice(notice);
+    ASSERT_TRUE(et::pressBack());
+    EXPECT_EQ(notice->getParent(), nullptr) << "the one on top goes first";
+    EXPECT_EQ(prompt->getParent(), login());
+
+    // Again, closing the notice with its button.
+    ASSERT_TRUE(go(2, "TableLayer"));
+    g_lobby.setKicked({3, "kicked"});
+    et::LogCapture log;
+    ASSERT_TRUE(go(1, "LoginLayer"));
+    et::advance(0.6f);
+    dialogs.clear();
+    for (eng::Node* n : login()->getChildren())
+        if (n->getTag() == LoginLayer::kDialogTag) dialogs.push_back(dynamic_cast<AlertDialogLayer*>(n));
+    ASSERT_EQ(dialogs.size(), 2u);
+    ASSERT_TRUE(et::tapMember("m_btn3ok", dialogs[1]));
+    EXPECT_EQ(dialogs[0]->getParent(), login()) << "the prompt stays open";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (const WebRequest& r : packagedWeb->requests())
+        EXPECT_EQ(r.path.find("/res/"), std::string::npos) << "nothing downloaded without the player's consent";
+    EXPECT_FALSE(g_lobby.m_resDownNoAsk);
 }
 
 }  // namespace
