@@ -57,8 +57,6 @@ bool buyPayScene(int payId, IGameManager* m) {
     return false;
 }
 
-bool admits(const TableConfig& t, int coins) { return t.goldlower <= coins && (t.goldup == -1 || coins <= t.goldup); }
-
 }  // namespace
 
 long TableLayer::serverDayNow() { return g_lobby.serverNow() / Lobby::kDaySeconds; }
