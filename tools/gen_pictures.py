@@ -136,6 +136,14 @@ PICTURES += [("game/images/game_pocker_%d.png" % t, 120, 40, (230, 190, 60, 255)
     ("common/number/result_win_%d.png" % d, 18 if d >= 10 else 16, 28, (250, 200, 40, 255)) for d in range(12)] + [
     ("common/number/result_lose_%d.png" % d, 16, 28, (120, 160, 250, 255)) for d in range(10)]
 
+# The match sign-up: the rules background and the waiting progress bar.
+PICTURES += [
+    ("Hall/table/images/rulebg.png", 760, 400, (30, 40, 70, 230)),
+    ("Hall/table/images/jinbiao_progess_bg.png", 400, 30, (40, 40, 40, 255)),
+    ("Hall/table/images/jinbiao_progess_left.png", 12, 26, (90, 200, 90, 255)),
+    ("Hall/table/images/jinbiao_progess_mid.png", 8, 26, (90, 200, 90, 255)),
+]
+
 # Sprite sheets: path under res/ without extension, frame base name, frame
 # count, frame width and height. The frames sit side by side in one texture.
 SHEETS = [
