@@ -9,6 +9,9 @@
 #include "lobbylayer/mail/MailLayer.h"
 #include "lobbylayer/rank/RankListLayer.h"
 #include "lobbylayer/shop/ShopLayer.h"
+// Free coins and the information centre.
+#include "lobbylayer/freecoin/FreeCoinLayer.h"
+#include "lobbylayer/infocenter/SelfInfoLayer.h"
 
 void installScreens() {
     ScreenTable::set(0, &InitLayer::getPreLoad);
@@ -19,4 +22,7 @@ void installScreens() {
     ScreenTable::set(6, &MailLayer::getPreLoad);
     ScreenTable::set(8, &HelpServiceLayer::getPreLoad);
     ScreenTable::set(100, &GameLayer::getPreLoad);
+    // Free coins and the information centre.
+    ScreenTable::set(4, &SelfInfoLayer::getPreLoad);
+    ScreenTable::set(9, &FreeCoinLayer::getPreLoad);
 }

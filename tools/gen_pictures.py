@@ -105,6 +105,24 @@ PICTURES += [
     ("Hall/shop/images/%s.png" % g, 96, 96, (200, 180, 60 + 30 * k, 255))
     for k, g in enumerate(("good_coin1", "good_coin2", "good_coin3", "good_card"))]
 
+# Free coins, the information centre, the nickname dialog and head chooser.
+PICTURES += [
+    ("Hall/freecoin/images/free_coin_top.png", 960, 110, (70, 60, 20, 255)),
+    ("Hall/freecoin/images/free_coin_item_bg.png", 913, 106, (110, 90, 40, 255)),
+    ("Hall/table/images/info_level_bg.png", 300, 24, (40, 40, 40, 255)),
+    ("Hall/table/images/info_level_left.png", 10, 24, (60, 190, 90, 255)),
+    ("Hall/table/images/info_level_mid.png", 20, 24, (60, 190, 90, 255)),
+    ("Hall/common/calls_info.png", 60, 40, (250, 250, 250, 255)),
+    ("Hall/common/head/change_head_bg.png", 96, 96, (250, 220, 60, 255)),
+    ("Hall/selfinfo/progress_top.png", 300, 8, (250, 230, 120, 255)),
+    ("Hall/selfinfo/coin_bg.png", 60, 44, (30, 30, 40, 220)),
+    ("Hall/selfinfo/change_head_panel.png", 760, 400, (40, 50, 70, 240)),
+    ("Hall/selfinfo/arrow_left.png", 40, 60, (230, 230, 230, 255)),
+    ("Hall/selfinfo/arrow_right.png", 40, 60, (230, 230, 230, 255)),
+    ("Hall/selfinfo/arrow_off.png", 40, 60, (110, 110, 110, 255)),
+] + [("Hall/freecoin/images/%s.png" % n, 90, 90, (200, 160 - 30 * k, 60 + 40 * k, 255))
+     for k, n in enumerate(("free_coin_cell_djjl", "free_coin_pcbh", "free_coin_zxlb", "free_coin_qtxs"))]
+
 # The comparison and the result panel: row-type captions 1-8, the special
 # mark, bullet hole, ball, banners, the special-hand banners 7-17 and the
 # point digits (10 plus, 11 minus).
@@ -117,6 +135,14 @@ PICTURES += [("game/images/game_pocker_%d.png" % t, 120, 40, (230, 190, 60, 255)
 ] + [("game/images/pocker_%d.png" % t, 240, 80, (200, 60 + 10 * t, 220, 255)) for t in range(7, 18)] + [
     ("common/number/result_win_%d.png" % d, 18 if d >= 10 else 16, 28, (250, 200, 40, 255)) for d in range(12)] + [
     ("common/number/result_lose_%d.png" % d, 16, 28, (120, 160, 250, 255)) for d in range(10)]
+
+# The match sign-up: the rules background and the waiting progress bar.
+PICTURES += [
+    ("Hall/table/images/rulebg.png", 760, 400, (30, 40, 70, 230)),
+    ("Hall/table/images/jinbiao_progess_bg.png", 400, 30, (40, 40, 40, 255)),
+    ("Hall/table/images/jinbiao_progess_left.png", 12, 26, (90, 200, 90, 255)),
+    ("Hall/table/images/jinbiao_progess_mid.png", 8, 26, (90, 200, 90, 255)),
+]
 
 # Sprite sheets: path under res/ without extension, frame base name, frame
 # count, frame width and height. The frames sit side by side in one texture.

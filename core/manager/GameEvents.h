@@ -48,7 +48,7 @@ enum GameEventId {
 
     // ---- manager: mail, rewards, configuration (key 0)
     EVENT_MAIL_LIST = 202,            // GameMailList
-    EVENT_NEW_SEVEN_GIVE = 203,       // NewSevenGive (a copy)
+    EVENT_NEW_SEVEN_GIVE = 203,       // none: a seven-day query holds a claimable day
     EVENT_MODIFY_FAILED = 204,        // const char*: the service's message (queued)
     EVENT_MODIFY_OK = 205,            // const char*: the accepted value (queued)
     EVENT_MAIL_COUNT = 206,           // GameMailCountMsg

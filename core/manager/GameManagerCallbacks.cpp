@@ -105,13 +105,14 @@ void GameManager::on7DayQuery(NewSevenQuery query) {
         if (day.state == 1) claimable = true;
     m_sevenDaysDone = !claimable;
     m_sevenDays = query.days;
+    // A claimable day is what the screens hear of as a pending gift.
+    if (claimable) fireEvent(0, EVENT_NEW_SEVEN_GIVE, nullptr);
 }
 
+// The claim's answer: today's gift is taken; nothing more is pending.
 void GameManager::onGet7Day(NewSevenGive give) {
     m_sevenDaysDone = true;
     m_newSevenGive = give;
-    NewSevenGive copy = give;
-    fireEvent(0, EVENT_NEW_SEVEN_GIVE, static_cast<void*>(&copy));
 }
 
 void GameManager::onSearchTable(SearchTable table) {

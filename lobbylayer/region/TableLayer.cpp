@@ -21,6 +21,7 @@
 #include "lobbylayer/common/ScreenLoader.h"
 #include "lobbylayer/common/Tips.h"
 #include "lobbylayer/gameset/OptionLayer.h"
+#include "lobbylayer/region/JinBiaoScreen.h"
 #include "lobbylayer/region/RegionItem.h"
 #include "lobbylayer/region/SenceItemLayer.h"
 #include "lobbylayer/region/TableItem.h"
@@ -511,6 +512,9 @@ void TableLayer::onReturnClick(eng::Ref*) {
         openQuitOffer();
         return;
     }
+    // The match sign-up stays while the player waits.
+    if (m_matchScreen && m_matchScreen->isWaiting()) return;
+    closeMatchScreen();
     if (m_pPlayTypeLayer) m_pPlayTypeLayer->setVisible(true);
     m_tableTiles.clear();
     if (m_pAutoPlayType) m_pAutoPlayType->setVisible(true);

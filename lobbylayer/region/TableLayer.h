@@ -17,10 +17,13 @@
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "lobbylayer/common/AlertFirstPayLayer.h"
+#include "lobbylayer/common/AlertQuitLayer.h"
 #include "lobbylayer/common/BaseLayer.h"
+#include "lobbylayer/region/JinBiaoScreen.h"
 
 class SenceItemLayer;
 class TableItem;
+
 
 class TableLayer : public BaseLayer,
                    public eng::LayoutSelectorResolver,
@@ -129,6 +132,45 @@ protected:
     void onFareCount();
     void onMatchEvent(int eventId, void* data);
 
+public:
+    // ---- offers, gifts and the match sign-up
+    void onFirstPay(eng::Ref* dialog);
+    void onSecretShop(eng::Ref* dialog);
+    void onProtectDialog(eng::Ref* dialog);
+    void OnVip(eng::Ref* dialog);
+    void onFreeCoinClick(eng::Ref* dialog);
+    void onYouHuiDialogOK(eng::Ref* dialog);
+    void removeQuitBack(eng::Ref* popup);
+    void onJinBiaoBaoMingcallBack(eng::Ref* screen);
+    void onJinBiaoCanclecallBack(eng::Ref* screen);
+    // The server's day number, from the login's server time and the local clock.
+    static long serverDayNow();
+    AlertFirstPayLayer* getFirstPay() const { return m_firstPay.get(); }
+    AlertQuitLayer* getQuitPopup() const { return m_quitPopup.get(); }
+    JinBiaoScreen* getMatchScreen() const { return m_matchScreen.get(); }
+    bool isKeepLoginAward() const { return m_keepLoginAward; }
+
+    static constexpr int kDialogTag = 102;
+    static constexpr int kQuitTag = 104;
+    static constexpr int kNewGiveTag = 105;
+    static constexpr int kSecretShopTag = 107;
+    static constexpr int kSevenDaysTag = 1001;
+    static constexpr int kLoginRewardTag = 1002;
+    static constexpr int kMatchId = 10;
+
+protected:
+    void loadMatchCfg(float dt);
+    void applyMatch(float dt);
+    void cancleMatch(float dt);
+    void waitMatchStart(float dt);
+    void matchInfoReq(float dt);
+    void updateJinBiaoNum(const MatchInfoStru& info);
+    void initMatchTips();
+    // Closes the sign-up screen unless the player waits; true when it was open.
+    bool closeMatchScreen();
+    void firstPayShrunk(eng::Node* popup);
+    void openLoginPanel(const KeepLogin& keep);
+
 private:
     // Lays the tiles out two a row in a new holder and shows it as the list view.
     void showList(const std::vector<eng::Node*>& tiles, const std::vector<eng::Size>& sizes);
@@ -175,4 +217,13 @@ private:
     bool m_gongGaoIdle = true;
     // Held only while open.
     eng::RefPtr<AlertFirstPayLayer> m_firstPay;
+
+    // ---- offers, gifts and the match sign-up
+    bool m_firstPayShrinking = false;
+    eng::RefPtr<AlertQuitLayer> m_quitPopup;
+    bool m_keepLoginAward = false;
+    eng::RefPtr<JinBiaoScreen> m_matchScreen;
+    std::vector<MatchCfgStruct> m_matchCfgs;
+    std::vector<std::string> m_matchTips;
+    bool m_matchPending = false;
 };

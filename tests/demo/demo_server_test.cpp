@@ -12,6 +12,8 @@
 #include <chrono>
 #include <set>
 
+#include "DailyAtt.pb.h"
+#include "Match.pb.h"
 #include "Normal.pb.h"
 #include "Table.pb.h"
 #include "User.pb.h"
@@ -163,6 +165,56 @@ TEST_F(DemoServerTest, SecondLoginKicksTheOlderConnection) {
     ASSERT_TRUE(other.waitFor(100, &p));
     EXPECT_FALSE(second.waitFor(303, &p, 300));
     EXPECT_FALSE(second.closed);
+}
+
+}  // namespace
+
+namespace {
+
+// The match and the attendance award: a second sign-up is refused with the
+// match's error code, the count follows sign-ups, and the ladder reads taken
+// after the award.
+TEST_F(DemoServerTest, MatchSignUpCancelCountAndTheAttendanceAward) {
+    Wire w(server.port());
+    ASSERT_TRUE(w.connected());
+    w.login(20001);
+    gspeer::Packet p;
+    ASSERT_TRUE(w.waitFor(100, &p));
+    auto count = [&] {
+        w.send(200010, "");
+        EXPECT_TRUE(w.waitFor(200010, &p));
+        match::Ans_MatchInfo info;
+        EXPECT_TRUE(info.ParseFromString(p.body));
+        EXPECT_EQ(info.matchinfo().matchid(), 10);
+        return info.matchinfo().numapply();
+    };
+    const int before = count();
+    w.send(200001, "");
+    ASSERT_TRUE(w.waitFor(200001, &p));
+    tutorial::Ans_NormalReturn ok;
+    ASSERT_TRUE(ok.ParseFromString(p.body));
+    EXPECT_EQ(ok.retcode(), 0);
+    EXPECT_EQ(count(), before + 1);
+    w.send(200001, "");
+    ASSERT_TRUE(w.waitFor(200001, &p));
+    EXPECT_EQ(p.kind, 3) << "an error reply";
+    tutorial::ErrorMes err;
+    ASSERT_TRUE(err.ParseFromString(p.body));
+    EXPECT_EQ(err.errorcode(), -107001);
+    w.send(200002, "");
+    ASSERT_TRUE(w.waitFor(200002, &p));
+    EXPECT_EQ(count(), before);
+
+    w.send(313, "");
+    ASSERT_TRUE(w.waitFor(313, &p));
+    tutorial::Ans_DoDailyAtt award;
+    ASSERT_TRUE(award.ParseFromString(p.body));
+    EXPECT_GT(award.coins(), 0);
+    w.send(312, "");
+    ASSERT_TRUE(w.waitFor(312, &p));
+    tutorial::Ans_GetDailyAttStatus att;
+    ASSERT_TRUE(att.ParseFromString(p.body));
+    EXPECT_EQ(att.canget(), 0);
 }
 
 }  // namespace

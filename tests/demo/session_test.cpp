@@ -355,7 +355,13 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "host: scene: init (InitLayer)", "event 208: configuration ready", "platform login of user 10001",
         "event 102: login result 0", "host: scene: login (LoginLayer)", "login screen: nickname Tester, coins 20000",
         "host: ticker: Welcome to the demo hall", "host: toast: Your daily bonus is waiting", "host: hall tapped",
-        "host: scene: hall (TableLayer)", "host: hall: nickname Tester, coins 20000, online", "play type 1 tapped",
+        "host: scene: hall (TableLayer)", "host: welcome gift: fare 2, coins 3000",
+        "host: seven-day gift: day 3, coins 1500", "host: ladder: keep days 3, reward 500",
+        "host: event 111: attendance award 600",
+        "host: match: players to start 64, admission 5000, entry fee 1000, first prize 50000 coins , 20 fares",
+        "host: match: signed up, 12/64", "host: match: cancelled; cooling: Sign up (60), sign-up disabled",
+        "host: match closed by the back key",
+        "host: hall: nickname Tester, coins 20000, online", "play type 1 tapped",
         "host: scene list: scene 11 Classic novice: 10 coins a point, 100~20000, fares 3; scene 12",
         "next fare in 01:0", "host: scene 11 tapped", "event 106: table entered", "host: scene: table (HostTable)",
         "table snapshot", "hand 1 starts: you are seat 0 at table ", "cards dealt:", "rows submitted:",
@@ -370,6 +376,18 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "host: scene: shop (ShopLayer)", "host: shop (ShopLayer): 10,000 coins, 6",
         "host: shop (ShopLayer): 60,000 coins, 12.5, badge x7",
         "host: shop: bought one 10,000 coins; the Java side got pay(", "host: back in the hall from the side screens",
+        // The information centre and free coins.
+        "host: scene: information centre (SelfInfoLayer)",
+        "host: information centre (SelfInfoLayer): nickname Tester, ID:10001, coins",
+        "host: information centre after the change (205): nickname Tester2",
+        "host: information centre after the change (205): head head_5.png", "host: scene: free coins (FreeCoinLayer)",
+        "host: free coins (FreeCoinLayer) row 3: Daily login", "host: free coins, relief page 1: grants left",
+        "host: free coins, ladder: longest ", "host: free coins, ladder closed by the back key: yes",
+        "host: back in the hall from the information centre and free coins",
+        "host: mail (MailLayer), system: mail 501; mail 502", "host: mail, coins: mail 601",
+        "host: mail: deleted mail 601", "host: mail, reloaded: mail 501; mail 502",
+        "host: help (HelpDetailLayer): page 1 of 4", "host: help: dragged to page 2",
+        "host: back in the hall from the mail and help",
         "host: session complete", "session: client 1 (user 10001) complete", "session: session complete"};
     expectInOrder(run.out, milestones);
     // The seat heads: free seats, filled by the snapshot, the own head at

@@ -7,6 +7,7 @@
 #include "lobbylayer/common/AlertFirstPayLayer.h"
 #include "lobbylayer/common/AlertQuitLayer.h"
 #include "lobbylayer/gameset/OptionLayer.h"
+#include "lobbylayer/region/JinBiaoScreen.h"
 #include "lobbylayer/region/SenceItemLayer.h"
 
 namespace {
@@ -41,6 +42,13 @@ TEST_F(HallMainTest, EachLayoutReadsWithItsLoaderAndBindsEveryMemberAndHandler) 
           "m_pElectricLight", "m_pAutoOff", "m_pAutoOn", "m_pAutoLight", "m_pSetMenu", "m_musicPic", "m_effectPic",
           "m_pStaticLab1", "m_pStaticLab2", "m_pStaticLab3", "m_pStaticLab4", "m_pStaticLab5"},
          {"onShackClick", "onElectricClick", "onAutoClick"}},
+        {"JinBiaoScreen.ccbi", [] { return JinBiaoScreen::read(); },
+         {"m_pBlackColorLayer", "m_pJinBiaoLayer", "m_moveLayer", "m_pJinBiaoWaitLayer", "m_pMenuJinBiao",
+          "m_pMenuArrows", "m_MenuItemNext0", "m_MenuItemNext1", "m_MenuItemNext2", "m_MenuItemBaoMing",
+          "m_MenuItemCancle", "m_pLabelJinBiaoTuiSai", "m_pLabelJinBiaoBaoMing", "m_LabelMatchNum",
+          "m_JinBiaoKaiSaiRenShu", "m_JinBiaoFireNum", "m_JBZhunRuCoins", "m_JinBiaoKeepTimes", "m_JinBiaoEntryFee",
+          "m_labelWinCoins", "m_pLabelWaitMatchTips", "m_pRuleBg"},
+         {"onNextClick", "onJinBiaoBaoMingClick", "onJinBiaoCancleClick"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -186,23 +186,23 @@ TEST_F(Callbacks, Caches) {
     NewSevenQuery seven;
     seven.days = {{1, 100, 2, 0}, {2, 200, 0, 0}};
     seven.disabled = false;  // not used: no row is claimable
+    size_t before7 = m_heard.events.size();
     m.on7DayQuery(seven);
     EXPECT_TRUE(m.getContinueLogin().disabled);
+    EXPECT_EQ(m_heard.events.size(), before7) << "nothing pending without a claimable day";
     seven.days[1].state = 1;
     m.on7DayQuery(seven);
     EXPECT_FALSE(m.getContinueLogin().disabled);
     EXPECT_EQ(m.getContinueLogin().days.size(), 2u);
+    ASSERT_EQ(m_heard.events.size(), before7 + 1);
+    EXPECT_EQ(m_heard.events.back().eventId, EVENT_NEW_SEVEN_GIVE);
+    EXPECT_EQ(m_heard.events.back().data, nullptr);
     NewSevenGive give;
     give.day = 2;
-    int givenDay = 0;
-    m_heard.inspect = [&](int id, void* data) {
-        if (id == EVENT_NEW_SEVEN_GIVE) givenDay = static_cast<NewSevenGive*>(data)->day;
-    };
     m.onGet7Day(give);
-    EXPECT_EQ(givenDay, 2);
     EXPECT_TRUE(m.getContinueLogin().disabled);
     EXPECT_EQ(m.getNewSevenGive().day, 2);
-    EXPECT_EQ(m_heard.events.back().eventId, EVENT_NEW_SEVEN_GIVE);
+    EXPECT_EQ(m_heard.events.size(), before7 + 1) << "the claim's answer fires nothing";
 
     UserInfo info;
     info.gameInfo.coin = 1234;

@@ -41,7 +41,7 @@ protected:
                   std::to_string(gs.port()) + "\"/></servers>" + sections);
         PlatUserInfo a;
         a.flag = true;
-        a.userId = 42;
+        a.userId = userId;
         a.accountName = "nick42";
         a.icon = 3;
         a.key = "cert";
@@ -107,5 +107,6 @@ protected:
     }
 
     gspeer::GsPeer gs;
+    int userId = 42;  // the account loggedIn uses
     std::unique_ptr<WebPeer> web;
 };

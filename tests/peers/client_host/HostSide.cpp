@@ -5,6 +5,10 @@
 #include "engine/TableView.h"
 #include "engine/Testing.h"
 #include "engine/TestingRes.h"
+#include "lobbylayer/help/HelpDetailLayer.h"
+#include "lobbylayer/help/HelpServiceLayer.h"
+#include "lobbylayer/mail/MailCell.h"
+#include "lobbylayer/mail/MailLayer.h"
 #include "lobbylayer/rank/RankListLayer.h"
 #include "lobbylayer/rank/RankMRZXLayer.h"
 #include "lobbylayer/rank/RankOtherItemLayer.h"
@@ -147,6 +151,156 @@ int visit(const Trail& trail) {
         return 1;
     }
     case kDone:
+        return 1;
+    }
+    return -1;
+}
+
+namespace {
+
+// "id text" of each mail row, in list order.
+std::string mails(MailLayer* m) {
+    std::string out;
+    eng::TableView* list = m ? m->getList() : nullptr;
+    const unsigned n = list ? list->numberOfCells() : 0;
+    for (unsigned i = 0; i < n; ++i) {
+        eng::TableViewCell* cell = list->cellAtIndex(i);
+        auto* row = cell ? dynamic_cast<MailCell*>(cell->getChildByTag(MailLayer::kRowTag)) : nullptr;
+        if (row) out += (out.empty() ? "" : "; ") + std::string("mail ") + std::to_string(row->getMailId());
+    }
+    return out.empty() ? "none" : out;
+}
+
+unsigned mailCount(MailLayer* m) { return m && m->getList() ? m->getList()->numberOfCells() : 0; }
+
+enum MailStep { kToInfo, kToMail, kSystem, kCoins, kDeleted, kMailBack, kHelp, kDetail, kDetailBack, kHelpBack,
+                kInfoBack, kMailDone };
+MailStep g_mail = kToInfo;
+int g_mailWait = 0;
+unsigned g_seen = 0;
+
+}  // namespace
+
+int mailAndHelp(const Trail& trail) {
+    const std::string now = shown();
+    // A screen or a reply has two seconds (120 frames).
+    auto waitFor = [&](bool cond) {
+        if (cond) {
+            g_mailWait = 0;
+            return 1;
+        }
+        return ++g_mailWait > 120 ? -1 : 0;
+    };
+    auto settle = [] { et::advance(0.5f); };  // a move-in and the back debounce
+    switch (g_mail) {
+    case kToInfo: {
+        const int w = waitFor(now == "TableLayer");
+        if (w <= 0) return w;
+        settle();
+        if (!tap(et::shownScreen(), "onMyCenterClick", trail)) return -1;
+        g_mail = kToMail;
+        return 0;
+    }
+    case kToMail: {
+        const int w = waitFor(now == "SelfInfoLayer");
+        if (w <= 0) return w;
+        settle();
+        if (!tap(et::shownScreen(), "onMailClick", trail)) return -1;
+        g_mail = kSystem;
+        return 0;
+    }
+    case kSystem: {
+        auto* m = et::shownScreenAs<MailLayer>();
+        const int w = waitFor(m && mailCount(m) > 0);
+        if (w <= 0) return w;
+        settle();
+        trail("mail (MailLayer), system: " + mails(m));
+        if (!tap(m, "onCoinClick", trail)) return -1;
+        g_seen = mailCount(m);
+        g_mail = kCoins;
+        return 0;
+    }
+    case kCoins: {
+        auto* m = et::shownScreenAs<MailLayer>();
+        // The coin list replaces the system list when its reply arrives.
+        const int w = waitFor(m && !m->isSystemTab() && mailCount(m) != g_seen);
+        if (w <= 0) return w;
+        trail("mail, coins: " + mails(m));
+        eng::TableViewCell* cell = m->getList()->cellAtIndex(0);
+        auto* row = cell ? dynamic_cast<MailCell*>(cell->getChildByTag(MailLayer::kRowTag)) : nullptr;
+        eng::Node* del = row && !row->getChildren().empty() ? row->getChildren().back() : nullptr;
+        et::TapResult r = et::tapNode(del && !del->getChildren().empty() ? del->getChildren().front() : nullptr);
+        if (!r) {
+            trail("mail delete not tapped: " + r.error());
+            return -1;
+        }
+        trail("mail: deleted mail " + std::to_string(row->getMailId()));
+        g_mail = kDeleted;
+        return 0;
+    }
+    case kDeleted: {
+        auto* m = et::shownScreenAs<MailLayer>();
+        // The deletion's reply asks for the system mail again.
+        const int w = waitFor(m && m->isSystemTab() && mailCount(m) > 0 && mails(m).find("mail 5") == 0);
+        if (w <= 0) return w;
+        trail("mail, reloaded: " + mails(m));
+        if (!tap(m, "onBackClick", trail)) return -1;
+        g_mail = kMailBack;
+        return 0;
+    }
+    case kMailBack: {
+        const int w = waitFor(now == "SelfInfoLayer");
+        if (w <= 0) return w;
+        settle();
+        if (!tap(et::shownScreen(), "onHelpClick", trail)) return -1;
+        g_mail = kHelp;
+        return 0;
+    }
+    case kHelp: {
+        const int w = waitFor(now == "HelpServiceLayer");
+        if (w <= 0) return w;
+        settle();
+        if (!tap(et::shownScreen(), "onBPGZClick", trail)) return -1;
+        g_mail = kDetail;
+        return 0;
+    }
+    case kDetail: {
+        auto* d = et::shownScreenAs<HelpDetailLayer>();
+        const int w = waitFor(d != nullptr);
+        if (w <= 0) return w;
+        trail("help (HelpDetailLayer): page " + std::to_string(d->getPage()) + " of " + std::to_string(d->pageCount()));
+        et::drag(eng::Point(800, 300), eng::Point(300, 300));
+        et::advance(0.3f);
+        trail("help: dragged to page " + std::to_string(d->getPage()));
+        if (!tap(d, "onBackClick", trail)) return -1;
+        g_mail = kDetailBack;
+        return 0;
+    }
+    case kDetailBack: {
+        const int w = waitFor(now == "HelpServiceLayer");
+        if (w <= 0) return w;
+        settle();
+        if (!tap(et::shownScreen(), "onBackClick", trail)) return -1;
+        g_mail = kHelpBack;
+        return 0;
+    }
+    case kHelpBack: {
+        const int w = waitFor(now == "SelfInfoLayer");
+        if (w <= 0) return w;
+        settle();
+        if (!tap(et::shownScreen(), "onBackClick", trail)) return -1;
+        g_mail = kInfoBack;
+        return 0;
+    }
+    case kInfoBack: {
+        const int w = waitFor(now == "TableLayer");
+        if (w <= 0) return w;
+        settle();
+        trail("back in the hall from the mail and help");
+        g_mail = kMailDone;
+        return 1;
+    }
+    case kMailDone:
         return 1;
     }
     return -1;

@@ -14,5 +14,9 @@ using Trail = std::function<void(const std::string&)>;
 // 1 when both screens were visited and the hall shows again, -1 on a failed
 // tap or a screen that did not show.
 int visit(const Trail& trail);
+// Then from the information centre: the mail (the system mails, the coin
+// tab, one deletion and the reloaded list) and the help (a topic, a drag to
+// the next page, back twice), then back to the hall. The same results.
+int mailAndHelp(const Trail& trail);
 
 }  // namespace hostside

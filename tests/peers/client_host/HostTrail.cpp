@@ -17,6 +17,8 @@ std::string screenName(int layerId, const std::string& className) {
     case 5: name = "shop"; break;
     case 6: name = "mail"; break;
     case 8: name = "help"; break;
+    case 4: name = "information centre"; break;
+    case 9: name = "free coins"; break;
     case Game::kTableScene: name = "table"; break;
     default: name = "scene " + std::to_string(layerId); break;
     }

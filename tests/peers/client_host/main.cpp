@@ -47,8 +47,10 @@
 #include "platform/java/JavaPlatform.h"
 #include "platform/java/JvmHost.h"
 #include "tests/peers/client_host/HostHall.h"
+#include "tests/peers/client_host/HostOffers.h"
 #include "tests/peers/client_host/HostOutput.h"
 #include "tests/peers/client_host/HostSide.h"
+#include "tests/peers/client_host/HostProfile.h"
 #include "tests/peers/client_host/HostTable.h"
 #include "tests/peers/client_host/HostTrail.h"
 #include "tests/peers/client_host/FrameStats.h"
@@ -79,6 +81,7 @@ struct Events : IGameEvent {
             trail("event 102: login result " + std::to_string(word));
             break;
         case EVENT_ENTER_TABLE: trail("event 106: table entered"); break;
+        case EVENT_KEEP_LOGIN_GET: trail("event 111: attendance award " + std::to_string(word)); break;
         case EVENT_USER_INFO: userInfo = true; break;
         case EVENT_KICKED:
             trail("event 122: kicked: " + (data ? static_cast<KickedMsg*>(data)->text : std::string()));
@@ -244,10 +247,11 @@ int main(int argc, char** argv) {
     g_game.getGameSDK()->addListener(&events);
     trail("started on a JVM; engine frames at 60 Hz of engine time");
 
-    enum { kInit, kConfig, kLogin, kGreeting, kHall, kTable, kLeaving, kSide } step = kInit;
+    enum { kInit, kConfig, kLogin, kGreeting, kHall, kTable, kLeaving, kSide, kProfile, kMail } step = kInit;
     std::string shown, ticker, toast;
     int greetingFrames = 0;
     bool hallDone = false, backInHall = false;  // the hall's steps: see HostHall
+    bool offersDone = false;  // the hall's offers and the match: see HostOffers
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSec);
     while (std::chrono::steady_clock::now() < deadline) {
         framestats::begin();
@@ -308,7 +312,11 @@ int main(int argc, char** argv) {
             break;
         case kHall:
             if (shown == "HostTable") step = kTable;
-            else if (!hallDone && shown == "TableLayer") {
+            else if (!offersDone && shown == "TableLayer") {
+                int r = hostoffers::visit(eng::testing::shownScreenAs<TableLayer>(), trail);
+                if (r < 0) return fail(5, "a step with the hall's offers failed");
+                offersDone = r == 1;
+            } else if (!hallDone && shown == "TableLayer") {
                 int r = hosthall::arrive(eng::testing::shownScreenAs<TableLayer>(), trail);
                 if (r < 0) return fail(5, "a step in the hall failed");
                 hallDone = r == 1;
@@ -331,6 +339,20 @@ int main(int argc, char** argv) {
         case kSide: {
             int r = hostside::visit(trail);
             if (r < 0) return fail(5, "a step in the side screens failed");
+            if (r == 0) break;
+            step = kProfile;
+            break;
+        }
+        case kProfile: {
+            int r = hostprofile::visit(trail);
+            if (r < 0) return fail(5, "a step in the information centre or free coins failed");
+            if (r == 0) break;
+            step = kMail;
+            break;
+        }
+        case kMail: {
+            int r = hostside::mailAndHelp(trail);
+            if (r < 0) return fail(5, "a step in the mail or help failed");
             if (r == 0) break;
             trail("session complete");
             return finish(0);

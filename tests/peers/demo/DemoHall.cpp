@@ -216,7 +216,7 @@ bool hallReply(int cmdId, int gameId, const Player& me, const std::vector<Player
     case 200011: {  // one weekly match on this server
         match::Ans_MatchCfg cfg;
         match::MatchCfg* m = cfg.add_matchcfglist();
-        m->set_matchid(1);
+        m->set_matchid(10);
         m->set_serverid(1);
         m->set_sceneid(12);
         m->set_minplayer(4);
@@ -224,7 +224,11 @@ bool hallReply(int cmdId, int gameId, const Player& me, const std::vector<Player
         m->set_apllycoin(1000);
         m->set_entercoinlower(5000);
         m->set_entercoinupper(-1);
-        m->set_desc("Weekly cup");
+        match::MatchRewardCfg* first = m->add_rewardarr();
+        first->set_rankto(1);
+        first->add_info("50000 coins");
+        first->add_info("20 fares");
+        m->set_desc("Weekly cup: 64 players, the best eight share the prizes.");
         *body = cfg.SerializeAsString();
         return true;
     }

@@ -16,7 +16,9 @@
 #include "EmptyBodyProto.pb.h"
 #include "GameNotify.pb.h"
 #include "Game.pb.h"
+#include "DailyAtt.pb.h"
 #include "Hall.pb.h"
+#include "Match.pb.h"
 #include "NewUserNotify.pb.h"
 #include "Normal.pb.h"
 #include "Room.pb.h"
@@ -380,6 +382,7 @@ void DemoServer::handle(int id, Conn& c, const gspeer::Packet& p) {
         return;
     }
     if (p.cmdId == 100001 && !c.greeted) greet(id, c);
+    if (offerReply(id, c, p)) return;
     std::string body;
     switch (p.cmdId) {
     case 201: {
@@ -473,6 +476,78 @@ void DemoServer::handle(int id, Conn& c, const gspeer::Packet& p) {
         }
         log("user " + std::to_string(c.player.userId) + ": no demo reply for command " + std::to_string(p.cmdId));
         return;
+    }
+}
+
+// ---- the hall's offers and the match
+
+namespace {
+const int kDemoMatch = 10;
+const int kMatchOthers = 11;  // robots signed up besides the players
+const int kAttendanceCoins = 600;
+}  // namespace
+
+bool DemoServer::offerReply(int id, Conn& c, const gspeer::Packet& p) {
+    const std::string who = "user " + std::to_string(c.player.userId);
+    switch (p.cmdId) {
+    case 313: {
+        if (c.attendanceTaken) {
+            sendError(id, 313, p.param, -1, "already taken today");
+            return true;
+        }
+        c.attendanceTaken = true;
+        tutorial::Ans_DoDailyAtt award;
+        award.set_gameid(m_options.gameId);
+        award.set_coins(kAttendanceCoins);
+        award.set_points(0);
+        send(id, 313, p.param, award.SerializeAsString());
+        log(who + ": attendance award " + std::to_string(kAttendanceCoins));
+        return true;
+    }
+    case 312: {
+        if (!c.attendanceTaken) return false;
+        tutorial::Ans_GetDailyAttStatus att;
+        att.set_gameid(m_options.gameId);
+        att.set_att(1);
+        att.set_curkeep(4);
+        att.set_maxkeep(7);
+        att.set_time(0);
+        att.set_canget(0);
+        att.set_reserve(0);
+        send(id, 312, p.param, att.SerializeAsString());
+        return true;
+    }
+    case 200001:
+        if (c.matchSignedUp) {
+            sendError(id, 200001, p.param, -107001, "already signed up");
+            return true;
+        }
+        c.matchSignedUp = true;
+        sendNormal(id, 200001, p.param, 0, "ok");
+        log(who + ": signed up for match 10");
+        return true;
+    case 200002:
+        c.matchSignedUp = false;
+        sendNormal(id, 200002, p.param, 0, "ok");
+        log(who + ": sign-up for match 10 cancelled");
+        return true;
+    case 200010: {
+        int n = kMatchOthers;
+        for (const auto& other : m_conns) n += other.second.matchSignedUp ? 1 : 0;
+        match::Ans_MatchInfo info;
+        match::MatchInfo* m = info.mutable_matchinfo();
+        m->set_gameid(m_options.gameId);
+        m->set_matchid(kDemoMatch);
+        m->set_serverid(1);
+        m->set_sceneid(12);
+        m->set_timestart(0);
+        m->set_timeend(0);
+        m->set_numapply(n);
+        send(id, 200010, p.param, info.SerializeAsString());
+        return true;
+    }
+    default:
+        return false;
     }
 }
 

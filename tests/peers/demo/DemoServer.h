@@ -60,7 +60,13 @@ private:
         DemoTable* table = nullptr;
         bool greeted = false;  // the hall's notice and toast were sent
         DemoMailbox mail;
+        // The hall's offers and the match.
+        bool attendanceTaken = false;
+        bool matchSignedUp = false;
     };
+    // Attendance award, the ladder once taken, match sign-up, cancel and
+    // count; false for other commands.
+    bool offerReply(int id, Conn& c, const gspeer::Packet& p);
 
     void step(int timeoutMs);
     // One ticker notice and one toast push, when the client first asks for
