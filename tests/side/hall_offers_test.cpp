@@ -1,7 +1,11 @@
 // The hall's offers and gifts, logged in at a game-server peer: protection
 // with the first purchase, secret shop or coin shortage behind it, the VIP
 // reminder, the kick notices, the quit offer, activities and the seven-day
-// gift's road from the query to its claim.
+// gift's road from the query to its claim, and the login-reward panels of
+// both hall variants.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "lobbylayer/common/AlertDialogLayer.h"
 #include "lobbylayer/common/AlertFirstPayLayer.h"
 #include "lobbylayer/common/AlertQuitLayer.h"
+#include "lobbylayer/common/ContinueLoginLayer.h"
 #include "lobbylayer/region/TableLayer.h"
 #include "lobbylayer/common/KeepLoginLayer.h"
 #include "lobbylayer/common/NewSevenDaysLayer.h"
@@ -332,6 +337,150 @@ TEST_F(HallOfferTest, LoginRewardPanelWaitsForCanGetAndOpensOnceUnlessOneIsOpen)
     mgr().fireEvent(7, 111, reinterpret_cast<void*>(static_cast<intptr_t>(600)));
     EXPECT_TRUE(h->isKeepLoginAward());
     EXPECT_EQ(count(100001), 1);
+}
+
+// The calendar hall: the package's hall folder copied, its Table.ccbi
+// binding m_pDidUdaFlag and ContinueLogin.ccbi the calendar popup.
+class CalendarHallTest : public HallOfferTest {
+protected:
+    void SetUp() override {
+        HallOfferTest::SetUp();
+        std::string cmd = "rm '" + package + "Hall' && cp -r '" QC_RES_DIR "Hall' '" + package + "Hall'";
+        ASSERT_EQ(system(cmd.c_str()), 0);
+        const std::string table = package + "Hall/ccb/Table.ccbi";
+        std::stringstream text;
+        text << std::ifstream(table).rdbuf();
+        std::string xml = text.str();
+        const std::string root = "<node class=\"TableLayer\">";
+        const size_t at = xml.find(root);
+        ASSERT_NE(at, std::string::npos);
+        xml.insert(at + root.size(), "<node class=\"Node\" member=\"m_pDidUdaFlag\"/>");
+        std::ofstream(table) << xml;
+        std::ofstream(package + "Hall/ccb/ContinueLogin.ccbi") << kCalendar;
+    }
+    // The seven-day list the peer answers: (day, state) rows.
+    bool sevenDays(const std::vector<std::pair<int, int>>& rows) {
+        act::QueryMsg q;
+        q.set_disabled(false);
+        for (const auto& d : rows) {
+            act::RowMsg* r = q.add_row();
+            r->set_day(d.first);
+            r->set_giving(100 * d.first);
+            r->set_state(d.second);
+        }
+        if (!gs.send(gspeer::frame(100010, 0, q.SerializeAsString()))) return false;
+        return pumpUntil([&] {
+            const NewSevenQuery got = mgr().getContinueLogin();
+            if (got.days.size() != rows.size()) return false;
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (got.days[i].day != rows[i].first || got.days[i].state != rows[i].second) return false;
+            return true;
+        });
+    }
+    static ContinueLoginLayer* calendar(TableLayer* h) {
+        return dynamic_cast<ContinueLoginLayer*>(h->getChildByTag(TableLayer::kLoginRewardTag));
+    }
+    static bool claimable(ContinueLoginLayer* c) { return c->m_BtnClaim->isVisible() && !c->m_BtnOk->isVisible(); }
+    // The saved seven-day start under the platform's user id.
+    static int savedKey() {
+        const int id = g_lobby.getGamePlat()->getPlatUserInfo().userId;
+        return GameInfoSave::instance()->getIntegerForKey(ContinueLoginLayer::sevenDayKey(id).c_str(), 0);
+    }
+
+    static constexpr const char* kCalendar = R"(<?xml version="1.0" encoding="UTF-8"?>
+<layout><node class="ContinueLoginLayer">
+  <node class="Sprite" member="m_pSpriteBg" picture="Hall/continuelogin/images/calendar_bg.png"/>
+  <node class="Label" member="m_pNowTime" text=""/><node class="Label" member="m_pNowDay" text=""/>
+  <node class="Node" member="m_pCalendar"/>
+  <node class="Label" member="m_pLabCoins" text=""/><node class="Label" member="m_pLabCost" text=""/>
+  <node class="Label" member="m_pLabSevenCost" text=""/>
+  <node class="Sprite" member="m_7FareIcon" picture="Hall/continuelogin/images/fare_icon.png"/>
+  <node class="Sprite" member="m_progressCurrent" picture="Hall/continuelogin/images/progress_current.png"/>
+  <node class="Sprite" member="m_progressTomorrow" picture="Hall/continuelogin/images/progress_tomorrow.png"/>
+  <node class="Sprite" member="m_tomorrowClaimBg" picture="Hall/continuelogin/images/tomorrow_bg.png"/>
+  <node class="Sprite" member="m_pPrecent" picture="Hall/continuelogin/images/precent_bg.png">
+    <node class="Label" member="m_labPrecentNum" text="0%"/>
+  </node>
+  <node class="Sprite" member="m_fullProgressBg" picture="Hall/continuelogin/images/progress_full_bg.png"/>
+  <node class="Sprite" member="m_fullProgress" picture="Hall/continuelogin/images/progress_full.png"/>
+  <node class="Sprite" member="m_pGiftIcon" picture="Hall/continuelogin/images/icon_cost_50.png"/>
+  <node class="Menu" member="m_menuLayer">
+    <node class="MenuItemImage" member="m_BtnClaim" normal="Hall/common/dialog_btn.png" handler="onRewardClick"/>
+    <node class="MenuItemImage" member="m_BtnOk" normal="Hall/common/dialog_btn.png" handler="OnQueryClick"/>
+  </node>
+</node></layout>)";
+};
+
+TEST_F(CalendarHallTest, TheFlaggedHallOpensTheCalendarAndWritesTheSevenDayStartOnce) {
+    loggedIn();
+    // The last state-1 row gives the start: login time - 3 days + 1 day.
+    ASSERT_TRUE(sevenDays({{1, 2}, {2, 1}, {3, 1}, {4, 0}}));
+    g_lobby.m_newerGiftPending = true;
+    TableLayer* h = enterHall(5000, 3);
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(member<eng::Node>(h, "m_pDidUdaFlag"), nullptr);
+    EXPECT_EQ(savedKey(), 0);
+    KeepLogin keep;
+    keep.canGet = 0;
+    keep.curKeep = 3;
+    keep.maxKeep = 7;
+    keep.att = 0x5;
+    mgr().onKeepLogin(7, keep);
+    et::advance(2.f, 0.25f);
+    EXPECT_EQ(h->getChildByTag(TableLayer::kLoginRewardTag), nullptr) << "can-get 0: it keeps asking";
+    EXPECT_EQ(savedKey(), 0);
+    keep.canGet = 1;
+    mgr().onKeepLogin(7, keep);
+    et::advance(1.5f, 0.25f);
+    ContinueLoginLayer* c = calendar(h);
+    ASSERT_NE(c, nullptr) << "the calendar, not the ladder";
+    EXPECT_EQ(c->getZOrder(), 99);
+    EXPECT_TRUE(claimable(c));
+    EXPECT_EQ(savedKey(), 1700000000 - 3 * 86400 + 86400);
+    EXPECT_EQ(h->getChildByTag(TableLayer::kNewGiveTag), nullptr) << "no newcomer gift in this variant";
+    EXPECT_TRUE(g_lobby.m_newerGiftPending);
+
+    // A later hall with another claimable day keeps the saved start.
+    ASSERT_TRUE(sevenDays({{1, 2}, {2, 2}, {3, 2}, {4, 1}}));
+    h = enterHall(5000, 3);
+    ASSERT_NE(h, nullptr);
+    et::advance(1.5f, 0.25f);
+    EXPECT_NE(calendar(h), nullptr);
+    EXPECT_EQ(savedKey(), 1700000000 - 3 * 86400 + 86400) << "written once";
+}
+
+TEST_F(CalendarHallTest, FaresRefreshTheCalendarOnlyAfterAnAward) {
+    loggedIn();
+    TableLayer* h = enterHall(5000, 3);
+    ASSERT_NE(h, nullptr);
+    KeepLogin keep;
+    keep.canGet = 1;
+    keep.curKeep = 3;
+    keep.maxKeep = 7;
+    mgr().onKeepLogin(7, keep);
+    et::advance(1.5f, 0.25f);
+    ContinueLoginLayer* c = calendar(h);
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(claimable(c));
+
+    // The claim taken: the panel keeps its claim button until the fares
+    // after an award arrive.
+    keep.canGet = 0;
+    mgr().onKeepLogin(7, keep);
+    mgr().fireEvent(7, 124, nullptr);
+    EXPECT_TRUE(claimable(c)) << "no award yet";
+    packetsFor(100);
+    mgr().fireEvent(7, 111, reinterpret_cast<void*>(static_cast<intptr_t>(600)));
+    EXPECT_EQ(count(100001), 1) << "the fares asked for";
+    mgr().fireEvent(7, 124, nullptr);
+    EXPECT_FALSE(claimable(c)) << "refreshed";
+    EXPECT_FALSE(h->isKeepLoginAward());
+
+    // The flag is spent: later fares change nothing.
+    keep.canGet = 1;
+    mgr().onKeepLogin(7, keep);
+    mgr().fireEvent(7, 124, nullptr);
+    EXPECT_FALSE(claimable(c));
 }
 
 }  // namespace
