@@ -325,7 +325,8 @@ void ContinueLoginLayer::buildCalendar() {
 
 void ContinueLoginLayer::drawSevenMarks() {
     BaseGamePlat* plat = g_lobby.getGamePlat();
-    const int userId = plat ? plat->getPlatUserInfo().userId : 0;
+    // The same user id as the hall writes the key under (-1 without a platform).
+    const int userId = plat ? plat->getPlatUserInfo().userId : -1;
     const int start = GameInfoSave::instance()->getIntegerForKey(sevenDayKey(userId).c_str(), 0);
     int sYear = 0, sMonth = 0, sDay = 0;
     if (!dateOf(start, sYear, sMonth, sDay)) return;

@@ -219,7 +219,7 @@ void TableLayer::onKeepLoginInfo(float) {
         const NewSevenQuery seven = m->getContinueLogin();
         BaseGamePlat* plat = g_lobby.getGamePlat();
         const int userId = plat ? plat->getPlatUserInfo().userId : -1;
-        const std::string key = std::to_string(userId) + "7Day";
+        const std::string key = ContinueLoginLayer::sevenDayKey(userId);
         GameInfoSave* save = GameInfoSave::instance();
         if (save->getIntegerForKey(key.c_str(), 0) == 0) {
             const long serverTime = m->getLoginRet().time;
