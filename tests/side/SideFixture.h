@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "User.pb.h"
+#include "core/app/ResFolders.h"
 #include "core/config/GameInfoSave.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
@@ -14,6 +15,14 @@
 #include "tests/hall/ScreenFixture.h"
 #include "tests/peers/GsPeer.h"
 #include "tests/peers/WebPeer.h"
+
+// A hall layout part read as T with its own loader.
+template <class T, class Loader>
+eng::Node* readPart(const std::string& cls, const std::string& file) {
+    eng::NodeLoaderLibrary* lib = eng::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+    lib->registerNodeLoader(cls, Loader::loader());
+    return eng::LayoutReader::create(lib)->readNodeGraphFromFileAs<T>(g_strHallCcb + file);
+}
 
 class SideTest : public ScreenTest {
 protected:

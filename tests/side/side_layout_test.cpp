@@ -15,13 +15,6 @@
 
 namespace {
 
-template <class T, class Loader>
-eng::Node* readPart(const std::string& cls, const std::string& file) {
-    eng::NodeLoaderLibrary* lib = eng::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
-    lib->registerNodeLoader(cls, Loader::loader());
-    return eng::LayoutReader::create(lib)->readNodeGraphFromFileAs<T>(g_strHallCcb + file);
-}
-
 TEST_F(ScreenTest, TheSideScreenLayoutsReadWholeWithTheirLoaders) {
     start();
     struct Case {

@@ -160,11 +160,8 @@ int visit(const Trail& trail) {
             return 0;
         }
         if (++g_wait > 60) {
-            // The hall's activities button leads nowhere in this build.
-            trail("activities tapped: nothing opened; free coins by the scene control");
-            SceneControl::instance()->changeScene({SCENE_REPLACE, 9, ACTION_RIGHT});
-            g_wait = 0;
-            g_step = kFreeCoins;
+            trail("activities tapped: nothing opened");
+            return -1;
         }
         return 0;
     }

@@ -31,6 +31,7 @@
 std::function<void(const std::string&)> HostTable::s_trail;
 int HostTable::s_hands = 1;
 int HostTable::s_handsDone = 0;
+bool HostTable::s_failed = false;
 HostTable::HandCoins HostTable::s_coins;
 
 namespace {
@@ -229,18 +230,22 @@ void HostTable::leaveTable() {
     eng::testing::drag(eng::Point(w * 0.1f, 300), eng::Point(w * 0.95f, 300));
     s_trail(isOptionOpen() ? "options panel dragged open" : "options panel did not open");
     eng::testing::TapResult tapped = eng::testing::tapNode(eng::testing::findMenuItemByHandler(this, "gameBackClick"));
-    if (tapped) {
-        // A hand under way asks first.
-        if (AlertDialogLayer* d = getDialog()) {
-            s_trail("leave dialog: " + d->getMessageLabel()->getString());
-            d->onOKClick(nullptr);
-        }
-        s_trail("leaving the table");
+    if (!tapped) {
+        s_trail("leave not tapped: " + tapped.error());
+        s_failed = true;
         return;
     }
-    s_trail("leave not tapped: " + tapped.error());
-    CGameLogic* logic = g_game.getGameLogic();
-    if (logic && logic->getTable()) logic->getTable()->reqLeaveTable();
+    // A hand under way asks first.
+    if (AlertDialogLayer* d = getDialog()) {
+        s_trail("leave dialog: " + d->getMessageLabel()->getString());
+        eng::testing::TapResult ok = eng::testing::tapNode(eng::testing::findMenuItemByHandler(d, "onOKClick"));
+        if (!ok) {
+            s_trail("leave dialog OK not tapped: " + ok.error());
+            s_failed = true;
+            return;
+        }
+    }
+    s_trail("leaving the table");
 }
 
 std::string HostTable::headsText() const {

@@ -20,6 +20,8 @@ public:
     static void setTrail(std::function<void(const std::string&)> trail) { s_trail = std::move(trail); }
     static void setHands(int hands) { s_hands = hands; }
     static int handsDone() { return s_handsDone; }
+    // A press the host could not make at the table.
+    static bool failed() { return s_failed; }
 
     void onGameStart() override;
     void PlaySendPokerAnim(std::vector<PlayerPoker> deal) override;
@@ -44,6 +46,7 @@ private:
     static std::function<void(const std::string&)> s_trail;
     static int s_hands;
     static int s_handsDone;
+    static bool s_failed;
     // The player's coins at the hand's start and its table fee.
     struct HandCoins {
         int before = 0;

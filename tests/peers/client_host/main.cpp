@@ -324,9 +324,11 @@ int main(int argc, char** argv) {
             break;
         case kTable:
             if (auto* table = eng::testing::shownScreenAs<HostTable>()) table->arrangeStep();
+            if (HostTable::failed()) return fail(5, "a step at the table failed");
             if (HostTable::handsDone() >= hands) step = kLeaving;
             break;
         case kLeaving:
+            if (HostTable::failed()) return fail(5, "a step at the table failed");
             if (shown == "TableLayer") {
                 if (!backInHall) trail("left the table: back in the hall");
                 backInHall = true;
