@@ -27,9 +27,9 @@ ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() { removeAllActions(); }
 
 ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
-    for (const auto& e : m_entries)
-        if (!e->dead && e->target == target) return e.get();
-    return nullptr;
+    if (!target || !target->m_hadActions || m_byTarget.empty()) return nullptr;
+    auto it = m_byTarget.find(target);
+    return it == m_byTarget.end() ? nullptr : it->second;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -38,15 +38,12 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     // One action instance keeps one target's state: it runs on one node at a time.
-    for (const auto& other : m_entries) {
-        if (other->dead) continue;
-        for (const Item& it : other->items) {
-            if (!it.dead && it.action == action) {
-                ENG_LOG_ERROR("addAction: action already running%s",
-                              other->target == target ? "" : " on another node");
-                return;
-            }
-        }
+    if (m_live.count(action)) {
+        bool here = false;
+        if (const Entry* mine = findEntry(target))
+            for (const Item& it : mine->items) here = here || (!it.dead && it.action == action);
+        ENG_LOG_ERROR("addAction: action already running%s", here ? "" : " on another node");
+        return;
     }
     Entry* e = findEntry(target);
     if (!e) {
@@ -55,7 +52,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         e->target = target;
         e->paused = paused;
         target->retain();
+        target->m_hadActions = true;
+        m_byTarget[target] = e;
     }
+    m_live.insert(action);
     action->retain();
     Item item;
     item.action = action;
@@ -67,16 +67,25 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::killItem(Entry* e, Item& item) {
     if (item.dead) return;
     item.dead = true;
+    ++m_killed;
     Action* a = item.action;
+    m_live.erase(a);
     bool anyLive = std::any_of(e->items.begin(), e->items.end(), [](const Item& i) { return !i.dead; });
     Node* target = e->target;
-    if (!anyLive) e->dead = true;
+    if (!anyLive) {
+        e->dead = true;
+        m_byTarget.erase(target);
+    }
     a->release();
     if (!anyLive) target->release();
 }
 
-void ActionManager::compact() {
-    if (m_iterating > 0) return;
+void ActionManager::compact(bool always) {
+    if (m_iterating > 0 || m_killed == 0) return;
+    // Between frames only once many are dead: stopping the actions of a
+    // hundred nodes must not walk every entry a hundred times.
+    if (!always && m_killed < 64 && m_killed * 2 < m_entries.size()) return;
+    m_killed = 0;
     for (auto& e : m_entries) {
         e->items.erase(std::remove_if(e->items.begin(), e->items.end(), [](const Item& i) { return i.dead; }),
                        e->items.end());
@@ -200,7 +209,7 @@ void ActionManager::update(int64_t dt) {
         }
     }
     --m_iterating;
-    compact();
+    compact(true);
 }
 
 }  // namespace eng

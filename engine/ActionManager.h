@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -44,10 +46,16 @@ private:
     void killItem(Entry* e, Item& item);
     // Kills a live item and stops its action (both kept alive for the stop).
     void stopItem(Entry* e, size_t index);
-    void compact();
+    // Drops dead entries and items: always, or once enough are dead.
+    void compact(bool always = false);
 
     std::vector<std::unique_ptr<Entry>> m_entries;
+    // The live entries by target and the live actions: a node entering or
+    // leaving, or an action added, costs no walk over every entry.
+    std::unordered_map<const Node*, Entry*> m_byTarget;
+    std::unordered_set<const Action*> m_live;
     int m_iterating = 0;
+    size_t m_killed = 0;  // items killed since the last compaction
 };
 
 }  // namespace eng

@@ -3,6 +3,8 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/Log.h"
 
@@ -19,6 +21,51 @@ void detachAtThreadEnd(void* vm) { static_cast<JavaVM*>(vm)->DetachCurrentThread
 void makeKey() { pthread_key_create(&s_detachKey, &detachAtThreadEnd); }
 
 constexpr char32_t kReplacement = 0xFFFD;
+
+// Static methods found before, by class, name and signature: a global
+// reference to the class and the method, for the VM they were found in.
+// Finding a class costs the VM a search of its loaders on every call.
+struct FoundMethod {
+    jclass cls = nullptr;
+    jmethodID method = nullptr;
+};
+std::mutex s_foundMutex;
+JavaVM* s_foundVm = nullptr;
+std::unordered_map<std::string, FoundMethod> s_found;
+
+std::string foundKey(const std::string& slashed, const char* name, const char* signature) {
+    std::string key = slashed;
+    key += '.';
+    key += name;
+    key += signature;
+    return key;
+}
+
+bool lookUpFound(JNIEnv* env, const std::string& key, JniMethodInfo& info) {
+    std::lock_guard<std::mutex> lock(s_foundMutex);
+    if (s_foundVm != s_vm.load()) return false;
+    auto it = s_found.find(key);
+    if (it == s_found.end()) return false;
+    auto cls = static_cast<jclass>(env->NewLocalRef(it->second.cls));
+    if (!cls) return false;
+    info.env = env;
+    info.classID = cls;
+    info.methodID = it->second.method;
+    return true;
+}
+
+void keepFound(JNIEnv* env, const std::string& key, jclass cls, jmethodID method) {
+    std::lock_guard<std::mutex> lock(s_foundMutex);
+    JavaVM* vm = s_vm.load();
+    if (s_foundVm != vm) {
+        // Another VM: the references belong to the old one, which is gone.
+        s_found.clear();
+        s_foundVm = vm;
+    }
+    if (s_found.count(key)) return;
+    auto global = static_cast<jclass>(env->NewGlobalRef(cls));
+    if (global) s_found.emplace(key, FoundMethod{global, method});
+}
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -106,6 +153,8 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, 
     std::string slashed(className);
     for (char& c : slashed)
         if (c == '.') c = '/';
+    const std::string key = foundKey(slashed, methodName, signature);
+    if (lookUpFound(env, key, info)) return true;
     jclass cls = env->FindClass(slashed.c_str());
     if (!cls) {
         checkException(env, "FindClass");
@@ -119,6 +168,7 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, 
         env->DeleteLocalRef(cls);
         return false;
     }
+    keepFound(env, key, cls, method);
     info.env = env;
     info.classID = cls;
     info.methodID = method;

@@ -30,7 +30,8 @@ public:
 
     // Finds the class ("a/b/C" or "a.b.C") and its static method. False
     // when either is missing; the pending exception is logged and cleared
-    // and no reference is left behind.
+    // and no reference is left behind. What was found is kept: the next
+    // call for the same method only makes a new local reference.
     static bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
                                     const char* signature);
 

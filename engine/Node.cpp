@@ -23,10 +23,23 @@ ActionManager* actions() { return Director::getInstance()->getActionManager(); }
 // walk: the calls may add or remove children.
 template <typename F>
 void forEachChildRetained(const std::vector<Node*>& children, F f) {
-    std::vector<Node*> kids = children;
-    for (Node* c : kids) c->retain();
-    for (Node* c : kids) f(c);
-    for (Node* c : kids) c->release();
+    if (children.empty()) return;
+    // A few children are copied on the stack: entering and leaving the tree
+    // walks every node, and most have no more.
+    constexpr size_t kOnStack = 8;
+    Node* few[kOnStack];
+    std::vector<Node*> many;
+    Node** kids = few;
+    const size_t n = children.size();
+    if (n <= kOnStack) {
+        std::copy(children.begin(), children.end(), few);
+    } else {
+        many = children;
+        kids = many.data();
+    }
+    for (size_t i = 0; i < n; ++i) kids[i]->retain();
+    for (size_t i = 0; i < n; ++i) f(kids[i]);
+    for (size_t i = 0; i < n; ++i) kids[i]->release();
 }
 }  // namespace
 
@@ -294,12 +307,7 @@ void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) { schedule(selector,
 
 void Node::unschedule(SEL_SCHEDULE selector) { scheduler()->unscheduleSelector(selector, this); }
 
-void Node::unscheduleAllSelectors() {
-    Scheduler* s = scheduler();
-    bool paused = s->isTargetPaused(this);
-    s->unscheduleAllForTarget(this);
-    if (paused) s->pauseTarget(this);
-}
+void Node::unscheduleAllSelectors() { scheduler()->unscheduleCallbacksForTarget(this); }
 
 bool Node::isScheduled(SEL_SCHEDULE selector) const { return scheduler()->isScheduled(selector, this); }
 

@@ -190,6 +190,12 @@ protected:
     uint64_t m_orderOfArrival = 0;
     void* m_userData = nullptr;
     Ref* m_userObject = nullptr;
+
+private:
+    friend class ActionManager;
+    // Set once an action manager ran an action on it: a node that never had
+    // one is not looked up when it enters, leaves or goes.
+    bool m_hadActions = false;
 };
 
 }  // namespace eng

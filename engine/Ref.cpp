@@ -40,11 +40,15 @@ void AutoreleasePool::add(Ref* obj) {
 
 void AutoreleasePool::drain() {
     // Destructors may autorelease more objects: keep going until empty.
+    // The buffers are kept: a frame's objects cost no growing of the pool.
+    std::vector<Ref*> batch;
     while (!pool().empty()) {
-        std::vector<Ref*> batch;
+        batch.clear();
         batch.swap(pool());
         for (Ref* r : batch) r->release();
     }
+    batch.clear();
+    if (batch.capacity() > pool().capacity()) pool().swap(batch);
 }
 
 size_t AutoreleasePool::size() { return pool().size(); }

@@ -190,6 +190,11 @@ bool Scheduler::isUpdateScheduled(const Node* target) const {
 }
 
 void Scheduler::unscheduleAllForTarget(const Ref* target) {
+    m_paused.erase(target);
+    unscheduleCallbacksForTarget(target);
+}
+
+void Scheduler::unscheduleCallbacksForTarget(const Ref* target) {
     for (auto& t : m_timers) {
         if (t->target == target && !t->dead) {
             t->dead = true;
@@ -202,7 +207,6 @@ void Scheduler::unscheduleAllForTarget(const Ref* target) {
             m_needsCompact = true;
         }
     }
-    m_paused.erase(target);
     compact();
 }
 

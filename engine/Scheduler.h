@@ -53,6 +53,8 @@ public:
 
     // Timers and update of the target; also forgets its pause mark.
     void unscheduleAllForTarget(const Ref* target);
+    // Timers and update of the target; its pause mark stays as it is.
+    void unscheduleCallbacksForTarget(const Ref* target);
     void unscheduleAll();
 
     void pauseTarget(const Ref* target);

@@ -42,12 +42,43 @@ void QDealPokerAnim::SendPocker(const std::vector<PlayerPoker>& seats) {
     sendpokeraction1();
 }
 
+QDealPokerAnim::~QDealPokerAnim() {
+    for (QLPoker* card : m_sparePile) card->release();
+    for (QLPoker* card : m_spareFaces) card->release();
+    ENG_SAFE_RELEASE(m_spareHolder);
+}
+
 void QDealPokerAnim::Reset() {
     stopAllActions();
+    // The cards are kept for the next deal: making 64 cards again costs
+    // more than the deal's frame may take.
+    for (QLPoker* card : m_pile) {
+        card->retain();
+        m_sparePile.push_back(card);
+    }
+    for (QLPoker* card : m_faces) {
+        card->retain();
+        m_spareFaces.push_back(card);
+    }
+    if (m_holder && !m_spareHolder) {
+        m_holder->retain();
+        m_spareHolder = m_holder;
+    }
     removeAllChildren();
     m_pile.clear();
     m_faces.clear();
     m_holder = nullptr;
+}
+
+QLPoker* QDealPokerAnim::takeCard(std::vector<QLPoker*>& spares, uint8_t value) {
+    if (spares.empty()) return QLPoker::create(value);
+    QLPoker* card = spares.back();
+    spares.pop_back();
+    card->autorelease();  // the spare list's hold, given back
+    if (card->getValue() != value) card->setValue(value);
+    card->setScale(1.f);
+    card->setVisible(true);
+    return card;
 }
 
 void QDealPokerAnim::initPoker(const std::vector<uint8_t>& own, int seats) {
@@ -57,7 +88,7 @@ void QDealPokerAnim::initPoker(const std::vector<uint8_t>& own, int seats) {
     eng::Size win = eng::Director::getInstance()->getWinSize();
     int m = kOwnCards * seats;
     for (int i = 0; i < m; ++i) {
-        QLPoker* back = QLPoker::create(0);
+        QLPoker* back = takeCard(m_sparePile, 0);
         if (!back) continue;
         float step = m > 1 ? (m_spread - kPileScale * back->getWidth()) / (m - 1) : 0.f;
         back->setScale(kPileScale);
@@ -66,7 +97,7 @@ void QDealPokerAnim::initPoker(const std::vector<uint8_t>& own, int seats) {
         m_pile.push_back(back);
     }
     for (size_t i = 0; i < own.size(); ++i) {
-        QLPoker* face = QLPoker::create(own[i]);
+        QLPoker* face = takeCard(m_spareFaces, own[i]);
         if (!face) continue;
         float w = face->getWidth();
         face->setPosition((win.width - 4.5f * w) * 0.5f + i * w * 0.5f, 40);
@@ -74,7 +105,13 @@ void QDealPokerAnim::initPoker(const std::vector<uint8_t>& own, int seats) {
         addChild(face);
         m_faces.push_back(face);
     }
-    m_holder = QLOtherHoldPokerManagerLayer::create();
+    if (m_spareHolder) {
+        m_holder = m_spareHolder;
+        m_spareHolder = nullptr;
+        m_holder->autorelease();
+    } else {
+        m_holder = QLOtherHoldPokerManagerLayer::create();
+    }
     for (int seat = 1; seat <= 3; ++seat) m_holder->updateOtherHoldPoker(kOwnCards, seat);
     addChild(m_holder);
     for (int seat = 1; seat <= 3; ++seat)

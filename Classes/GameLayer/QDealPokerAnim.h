@@ -16,6 +16,7 @@ class QLOtherHoldPokerManagerLayer;
 class QDealPokerAnim : public eng::Node {
 public:
     ENG_CREATE_FUNC(QDealPokerAnim)
+    ~QDealPokerAnim() override;
 
     static constexpr int kEmptyHolderTag = 123;
     static constexpr float kCardTime = 0.1f;
@@ -35,6 +36,8 @@ public:
 
 private:
     void initPoker(const std::vector<uint8_t>& own, int seats);
+    // A kept card set to the value (or a new one), full size and shown.
+    static QLPoker* takeCard(std::vector<QLPoker*>& spares, uint8_t value);
     void sendpokeraction1();
     void playDealSound(eng::Node*);
     void dealEnded(eng::Node*);
@@ -43,6 +46,9 @@ private:
     std::vector<QLPoker*> m_pile;
     std::vector<QLPoker*> m_faces;
     QLOtherHoldPokerManagerLayer* m_holder = nullptr;
+    // Cards and the fans of the deals before, out of the tree: retained.
+    std::vector<QLPoker*> m_sparePile, m_spareFaces;
+    QLOtherHoldPokerManagerLayer* m_spareHolder = nullptr;
     std::vector<int> m_seatOrder;
     float m_spread = 0;
     eng::Ref* m_endTarget = nullptr;

@@ -42,3 +42,15 @@ const std::vector<QLPoker*>& QLOtherHoldPokerLayer::backs() const {
         return m_none;
     }
 }
+
+void QLOtherHoldPokerLayer::restack() {
+    stopAllActions();
+    setVisible(true);
+    const std::vector<QLPoker*>& list = backs();
+    for (size_t i = 0; i < list.size(); ++i) {
+        QLPoker* back = list[i];
+        back->stopAllActions();
+        back->setPosition(i * back->getWidth() * 0.5f, 0);
+        back->setVisible(true);
+    }
+}

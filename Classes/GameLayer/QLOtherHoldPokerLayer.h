@@ -20,6 +20,9 @@ public:
     // The backs whatever the seat.
     const std::vector<QLPoker*>& backs() const;
     void ChangeNumber(int) {}
+    // Every back shown in its place and the fan shown, nothing running:
+    // as create() made it, but for where the holder puts it.
+    void restack();
 
 private:
     std::vector<QLPoker*> m_backs1, m_backs2, m_backs3;  // children

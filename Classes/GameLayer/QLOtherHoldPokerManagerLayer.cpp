@@ -3,9 +3,31 @@
 #include "Classes/GameLayer/QLOtherHoldPokerLayer.h"
 #include "engine/Director.h"
 
+QLOtherHoldPokerManagerLayer::~QLOtherHoldPokerManagerLayer() {
+    for (auto& spare : m_spares) spare.second->release();
+}
+
 void QLOtherHoldPokerManagerLayer::updateOtherHoldPoker(int count, int viewSeat) {
-    deleteOtherHoldPoker(viewSeat);
-    QLOtherHoldPokerLayer* fan = QLOtherHoldPokerLayer::create(count, viewSeat);
+    // A fan of as many backs, shown or put away before, is set up anew
+    // rather than made again (every deal does this for every seat).
+    QLOtherHoldPokerLayer* fan = nullptr;
+    auto live = m_fans.find(viewSeat);
+    if (live != m_fans.end() && static_cast<int>(live->second->backs().size()) == count) {
+        fan = live->second;
+    } else {
+        deleteOtherHoldPoker(viewSeat);
+        auto spare = m_spares.find(std::make_pair(viewSeat, count));
+        if (spare != m_spares.end()) {
+            fan = spare->second;
+            m_spares.erase(spare);
+            fan->autorelease();  // the spare's hold, given back
+        }
+    }
+    if (fan) {
+        fan->restack();
+    } else {
+        fan = QLOtherHoldPokerLayer::create(count, viewSeat);
+    }
     if (!fan) return;
     eng::Size win = eng::Director::getInstance()->getWinSize();
     float s = fan->getWidth() * kFanScale * 0.5f;
@@ -26,15 +48,25 @@ void QLOtherHoldPokerManagerLayer::updateOtherHoldPoker(int count, int viewSeat)
     fan->setScale(kFanScale);
     fan->setAnchorPoint(eng::Point(0, 0));
     fan->setPosition(pos);
-    addChild(fan);
+    if (fan->getParent() != this) addChild(fan);
     m_fans[viewSeat] = fan;
 }
 
 void QLOtherHoldPokerManagerLayer::deleteOtherHoldPoker(int viewSeat) {
     auto it = m_fans.find(viewSeat);
     if (it == m_fans.end()) return;
-    it->second->removeFromParent();
+    QLOtherHoldPokerLayer* fan = it->second;
     m_fans.erase(it);
+    // Kept out of the tree for the seat's next fan of as many backs.
+    const std::pair<int, int> key(viewSeat, static_cast<int>(fan->backs().size()));
+    auto spare = m_spares.find(key);
+    if (spare != m_spares.end()) {
+        spare->second->release();
+        m_spares.erase(spare);
+    }
+    fan->retain();
+    m_spares[key] = fan;
+    fan->removeFromParent();
 }
 
 QLOtherHoldPokerLayer* QLOtherHoldPokerManagerLayer::GetOtherHoldPokerLayer(int viewSeat) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The other seats' fans of card backs, one per view seat.
 #include <map>
+#include <utility>
 
 #include "engine/Scene.h"
 
@@ -9,6 +10,7 @@ class QLOtherHoldPokerLayer;
 class QLOtherHoldPokerManagerLayer : public eng::Layer {
 public:
     ENG_CREATE_FUNC(QLOtherHoldPokerManagerLayer)
+    ~QLOtherHoldPokerManagerLayer() override;
 
     // Replaces the seat's fan with one of n backs (n = 0: an empty fan).
     void updateOtherHoldPoker(int count, int viewSeat);
@@ -19,4 +21,6 @@ public:
 
 private:
     std::map<int, QLOtherHoldPokerLayer*> m_fans;  // children
+    // Put away, by view seat and number of backs: retained.
+    std::map<std::pair<int, int>, QLOtherHoldPokerLayer*> m_spares;
 };

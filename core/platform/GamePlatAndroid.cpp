@@ -5,6 +5,10 @@
 #include "core/platform/PlatformJni.h"
 #include "engine/Log.h"
 
+namespace {
+constexpr int kActionVibrate = 3;
+}  // namespace
+
 // Closes the gate before this object starts coming apart, so no Java
 // callback is inside it while its parts are destroyed.
 GamePlatAndroid::~GamePlatAndroid() { platgate::uninstall(this); }
@@ -21,6 +25,12 @@ void GamePlatAndroid::setGameVersion(int) {}
 
 std::string GamePlatAndroid::doAction(platActionID id, std::string text) {
     ENG_LOG("do action actionid:%d", id);
+    // Nobody reads vibration's answer, and the Java side took more than
+    // 100 us of the frame the arranging opens in: it is posted.
+    if (id == kActionVibrate) {
+        postActionJNI(id, text);
+        return std::string();
+    }
     return actionJNI(id, text);
 }
 

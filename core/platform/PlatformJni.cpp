@@ -1,6 +1,12 @@
 #include "core/platform/PlatformJni.h"
 
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "core/platform/PlatCallGate.h"
 #include "engine/JniHelper.h"
@@ -13,10 +19,75 @@ const char* const kPlatformJavaClass = "com/quillop/platform/QuillopPlatformJNI"
 
 namespace {
 
+std::string callAction(int actionId, const std::string& text);
+
+// Actions posted for the platform call thread, run there in order. Every
+// other call into Java first waits until the posted ones have run, so the
+// Java side sees the calls in the order they were made.
+class Poster {
+public:
+    ~Poster() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable()) m_thread.join();
+    }
+    void post(int actionId, std::string text) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+            m_calls.emplace_back(actionId, std::move(text));
+            ++m_posted;
+        }
+        m_wake.notify_one();
+    }
+    void flush() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_thread.joinable() && std::this_thread::get_id() == m_thread.get_id()) return;
+        const uint64_t mark = m_posted;
+        m_done.wait(lock, [&] { return m_ran >= mark; });
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stop || !m_calls.empty(); });
+            if (m_calls.empty()) return;
+            std::pair<int, std::string> call = std::move(m_calls.front());
+            m_calls.pop_front();
+            lock.unlock();
+            try {
+                callAction(call.first, call.second);
+            } catch (const std::exception& e) {
+                ENG_LOG_ERROR("posted action %d failed: %s", call.first, e.what());
+            }
+            lock.lock();
+            ++m_ran;
+            m_done.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    std::deque<std::pair<int, std::string>> m_calls;
+    uint64_t m_posted = 0, m_ran = 0;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+Poster& poster() {
+    static Poster p;
+    return p;
+}
+
 // Calls a static void method with the given arguments; nothing when the
 // method is missing.
 template <typename... Args>
 void callStaticVoid(const char* name, const char* signature, Args... args) {
+    poster().flush();
     JniMethodInfo t;
     if (!JniHelper::getStaticMethodInfo(t, kPlatformJavaClass, name, signature)) return;
     t.env->CallStaticVoidMethod(t.classID, t.methodID, args...);
@@ -40,6 +111,7 @@ void logoutJNI(bool flag) { callStaticVoid("logout", "(Z)V", static_cast<jboolea
 void autoLoginJNI() { callStaticVoid("autoLogin", "()V"); }
 
 void payJNI(std::string goods) {
+    poster().flush();
     JniMethodInfo t;
     if (!JniHelper::getStaticMethodInfo(t, kPlatformJavaClass, "pay", "(Ljava/lang/String;)V")) return;
     jstring arg = JniHelper::newString(t.env, goods);
@@ -52,6 +124,17 @@ void payJNI(std::string goods) {
 }
 
 std::string actionJNI(int actionId, std::string text) {
+    poster().flush();
+    return callAction(actionId, text);
+}
+
+void postActionJNI(int actionId, std::string text) { poster().post(actionId, std::move(text)); }
+
+void flushPostedJNI() { poster().flush(); }
+
+namespace {
+
+std::string callAction(int actionId, const std::string& text) {
     JniMethodInfo t;
     if (!JniHelper::getStaticMethodInfo(t, kPlatformJavaClass, "action", "(ILjava/lang/String;)Ljava/lang/String;"))
         return std::string();
@@ -66,6 +149,8 @@ std::string actionJNI(int actionId, std::string text) {
     t.env->DeleteLocalRef(t.classID);
     return answer;
 }
+
+}  // namespace
 
 bool registerPlatformNatives(JNIEnv* env) {
     if (!env) return false;

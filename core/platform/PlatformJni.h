@@ -1,6 +1,6 @@
 #pragma once
 // The calls into the Java class com.quillop.platform.QuillopPlatformJNI
-// (main thread) and the registration of its three native callbacks.
+// (main thread; each first waits for the posted actions) and the registration of its three native callbacks.
 //
 // The JVM reaches the natives through RegisterNatives: JNI_OnLoad (when the
 // app loads the library) and a host that created the JVM itself both call
@@ -17,6 +17,11 @@ void autoLoginJNI();
 void payJNI(std::string goods);
 // The empty text when Java returns null or the method is missing.
 std::string actionJNI(int actionId, std::string text);
+// The action whose answer nobody reads, run on the platform call thread:
+// the caller does not wait for the Java side. Any thread.
+void postActionJNI(int actionId, std::string text);
+// Returns once every posted action has run (at once on the call thread).
+void flushPostedJNI();
 
 // Binds the three natives of the Java class; false (logged) when the class
 // is missing or the JVM refuses.

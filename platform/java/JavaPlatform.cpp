@@ -17,6 +17,7 @@ jstring javaText(JNIEnv* env, const JavaPlatform::Text& text) {
 
 template <typename... Args>
 void callVoid(const char* name, const char* signature, Args... args) {
+    flushPostedJNI();  // the Java side's state after every call made so far
     JniMethodInfo t;
     if (!JniHelper::getStaticMethodInfo(t, kPlatformJavaClass, name, signature)) return;
     JniLocalRef cls(t.env, t.classID);
@@ -34,6 +35,7 @@ void callCodeText(const char* name, int code, const JavaPlatform::Text& text, in
 }
 
 std::vector<std::string> callTexts(const char* name) {
+    flushPostedJNI();
     std::vector<std::string> out;
     JniMethodInfo t;
     if (!JniHelper::getStaticMethodInfo(t, kPlatformJavaClass, name, "()[Ljava/lang/String;")) return out;
@@ -87,6 +89,7 @@ void JavaPlatform::postEvent(int code, const Text& text, int delayMs) {
 }
 
 int JavaPlatform::burst(int threads, int perThread, int code) {
+    flushPostedJNI();
     JniMethodInfo t;
     if (!JniHelper::getStaticMethodInfo(t, kPlatformJavaClass, "burst", "(III)I")) return 0;
     JniLocalRef cls(t.env, t.classID);
@@ -95,6 +98,7 @@ int JavaPlatform::burst(int threads, int perThread, int code) {
 }
 
 bool JavaPlatform::awaitIdle(int timeoutMs) {
+    flushPostedJNI();
     JniMethodInfo t;
     if (!JniHelper::getStaticMethodInfo(t, kPlatformJavaClass, "awaitIdle", "(I)Z")) return false;
     JniLocalRef cls(t.env, t.classID);

@@ -136,6 +136,74 @@ TEST_F(DealTest, ResetStopsADealUnderWay) {
     EXPECT_EQ(sink->calls, 0);
 }
 
+// The cards and fans of a deal are kept for the next: a deal after a reset
+// (or after another deal) starts from the same state as the first.
+TEST_F(DealTest, ADealAfterAnotherStartsAfresh) {
+    const std::vector<int> second = {0x12, 0x23, 0x34, 0x45, 0x86, 0x17, 0x28, 0x39};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        sink->calls = 0;
+        if (round == 1) deal->Reset();
+        const std::vector<int>& own = round == 1 ? second : kOwn;
+        deal->SendPocker({seat(0, own), seat(1, kBacks), seat(2, kBacks), seat(3, kBacks)});
+        const std::vector<QLPoker*>& pile = deal->getPile();
+        ASSERT_EQ(pile.size(), 32u);
+        for (size_t i = 0; i < pile.size(); ++i) {
+            EXPECT_TRUE(pile[i]->isVisible());
+            EXPECT_EQ(pile[i]->getValue(), 0);
+            EXPECT_EQ(pile[i]->getScale(), 0.35f);
+            EXPECT_EQ(pile[i]->getZOrder(), 42 - static_cast<int>(i));
+            EXPECT_EQ(pile[i]->getParent(), deal);
+        }
+        EXPECT_EQ(pile[0]->getPosition(), eng::Point(0.29f * 960, 0.6f * 576));
+        ASSERT_EQ(deal->getOwnFaces().size(), 8u);
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(deal->getOwnFaces()[i]->getValue(), own[i]);
+            EXPECT_FALSE(deal->getOwnFaces()[i]->isVisible());
+        }
+        QLOtherHoldPokerLayer* fan1 = deal->getOtherHolder()->GetOtherHoldPokerLayer(1);
+        ASSERT_NE(fan1, nullptr);
+        ASSERT_EQ(fan1->backs().size(), 8u);
+        for (QLPoker* back : fan1->backs()) EXPECT_FALSE(back->isVisible());
+        EXPECT_EQ(deal->getChildrenCount(), 32u + 8u + 2u);
+        // Half way through, then (but for the last round) to the end.
+        run(1600000);
+        EXPECT_FALSE(pile[0]->isVisible());
+        EXPECT_TRUE(fan1->backs()[0]->isVisible());
+        if (round < 2) run(1600000);
+        EXPECT_EQ(sink->calls, round < 2 ? 1 : 0);
+    }
+}
+
+// A fan put away and asked for again with as many backs comes back whole.
+TEST_F(DealTest, FanAskedForAgainIsWhole) {
+    QLOtherHoldPokerManagerLayer* holder = place(QLOtherHoldPokerManagerLayer::create(), 20);
+    holder->updateOtherHoldPoker(8, 2);
+    QLOtherHoldPokerLayer* fan = holder->GetOtherHoldPokerLayer(2);
+    ASSERT_NE(fan, nullptr);
+    for (QLPoker* back : fan->backs()) {
+        back->setVisible(false);
+        back->setPosition(1, 1);
+    }
+    fan->setVisible(false);
+    holder->updateOtherHoldPoker(0, 2);
+    EXPECT_TRUE(holder->GetOtherHoldPokerLayer(2)->backs().empty());
+    holder->deleteOtherHoldPoker(2);
+    EXPECT_EQ(holder->getChildrenCount(), 0u);
+    holder->updateOtherHoldPoker(8, 2);
+    fan = holder->GetOtherHoldPokerLayer(2);
+    ASSERT_NE(fan, nullptr);
+    EXPECT_EQ(holder->getChildrenCount(), 1u);
+    EXPECT_TRUE(fan->isVisible());
+    EXPECT_EQ(fan->getScale(), 0.35f);
+    EXPECT_EQ(fan->getPosition(), eng::Point(0.58f * 960 - 450 * 0.35f * 0.5f, 0.7f * 576));
+    ASSERT_EQ(fan->backs().size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_TRUE(fan->backs()[i]->isVisible());
+        EXPECT_EQ(fan->backs()[i]->getPosition(), eng::Point(50.f * i, 0));
+    }
+}
+
 TEST_F(DealTest, FansOfTheOtherSeats) {
     QLOtherHoldPokerManagerLayer* holder = place(QLOtherHoldPokerManagerLayer::create(), 20);
     EXPECT_EQ(holder->GetOtherHoldPokerLayer(2), nullptr);

@@ -208,6 +208,30 @@ TEST_F(PlatformJvm, MissingMethodsAndJavaExceptionsLeaveTheBridgeUsable) {
                                                                   "logout(true)", "action(6,0)"}));
 }
 
+// Vibration goes to the platform call thread: it answers at once, and the
+// Java side still sees every call in the order made; a Java exception in a
+// posted call is logged and the bridge goes on.
+TEST_F(PlatformJvm, PostedVibrationKeepsTheOrderOfCalls) {
+    eng::testing::LogCapture log;
+    JavaPlatform::setAnswer(3, std::string("ignored"));
+    JavaPlatform::setAnswer(11, std::string("c1"));
+    EXPECT_EQ(plat->doAction(3, ""), "");
+    EXPECT_EQ(plat->doAction(11, ""), "c1");
+    EXPECT_EQ(plat->doAction(3, ""), "");
+    plat->logout(false);
+    for (int i = 0; i < 20; ++i) plat->doAction(3, std::to_string(i));
+    std::vector<std::string> expected = {"action(3,)", "action(11,)", "action(3,)", "logout(false)"};
+    for (int i = 0; i < 20; ++i) expected.push_back("action(3," + std::to_string(i) + ")");
+    EXPECT_EQ(JavaPlatform::callLog(), expected);
+
+    JavaPlatform::setActionFails(3, true);
+    EXPECT_EQ(plat->doAction(3, ""), "");
+    flushPostedJNI();
+    EXPECT_TRUE(log.contains("java exception in action"));
+    JavaPlatform::setActionFails(3, false);
+    EXPECT_EQ(plat->doAction(11, ""), "c1");
+}
+
 // Many calls in a row on one thread: every local reference and string copy
 // the bridge takes is given back (-Xcheck:jni warns once the local
 // references outgrow their capacity).

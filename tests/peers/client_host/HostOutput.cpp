@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "engine/Log.h"
+#include "engine/WriteQueue.h"
 
 namespace hostout {
 
@@ -19,6 +21,8 @@ std::string g_logPath;
 int g_logFd = -1;
 bool g_verbose = false;
 std::string g_failure;
+// The writes, off the calling thread (a frame's lines cost no write).
+std::unique_ptr<eng::WriteQueue> g_queue;
 
 bool writeAll(int fd, const std::string& text) {
     size_t done = 0;
@@ -32,9 +36,14 @@ bool writeAll(int fd, const std::string& text) {
 }
 
 // With the lock held.
+void out(int fd, const std::string& text) {
+    if (g_queue) g_queue->push(fd, text);
+    else writeAll(fd, text);
+}
+
+// With the lock held.
 void toLog(const std::string& text) {
-    if (g_logFd < 0 || !g_failure.empty()) return;
-    if (!writeAll(g_logFd, text)) g_failure = "cannot write the log file " + g_logPath + ": " + std::strerror(errno);
+    if (g_logFd >= 0) out(g_logFd, text);
 }
 
 const char* prioName(eng::LogPriority p) {
@@ -51,17 +60,25 @@ const char* prioName(eng::LogPriority p) {
 void engineLine(eng::LogPriority prio, const std::string& text) {
     // A line of many (the configuration dump) gets the prefix on each.
     std::string lines;
-    const std::string head = g_tag + " engine: [" + prioName(prio) + "] ";
+    std::string head = g_tag;
+    head += " engine: [";
+    head += prioName(prio);
+    head += "] ";
+    lines.reserve(head.size() + text.size() + 1);
     size_t at = 0;
     while (at <= text.size()) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
-        if (end > at || at == 0) lines += head + text.substr(at, end - at) + "\n";
+        if (end > at || at == 0) {
+            lines += head;
+            lines.append(text, at, end - at);
+            lines += '\n';
+        }
         at = end + 1;
     }
     std::lock_guard<std::mutex> lock(g_mutex);
     toLog(lines);
-    if (g_verbose || g_logFd < 0) writeAll(2, lines);
+    if (g_verbose || g_logFd < 0) out(2, lines);
 }
 
 }  // namespace
@@ -78,6 +95,7 @@ bool start(const std::string& tag, const std::string& logPath, bool verbose, std
             return false;
         }
     }
+    if (!g_queue) g_queue = std::make_unique<eng::WriteQueue>();
     eng::setLogSink(engineLine);
     return true;
 }
@@ -85,13 +103,21 @@ bool start(const std::string& tag, const std::string& logPath, bool verbose, std
 void trail(const std::string& line) {
     const std::string text = g_tag + ": " + line + "\n";
     std::lock_guard<std::mutex> lock(g_mutex);
-    writeAll(1, text);
+    out(1, text);
     toLog(text);
 }
 
 std::string writeFailure() {
     std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_failure.empty() && g_queue && g_logFd >= 0) {
+        if (int err = g_queue->failure(g_logFd))
+            g_failure = "cannot write the log file " + g_logPath + ": " + std::strerror(err);
+    }
     return g_failure;
+}
+
+void flush() {
+    if (g_queue) g_queue->flush();
 }
 
 }  // namespace hostout

@@ -2,7 +2,8 @@
 // Where the client host's lines go: the trail on standard output and in the
 // log file, the engine's own lines in the log file (and on standard error
 // with verbose, or without a log file). Every line starts with the host's
-// tag. Any thread.
+// tag. The writes happen on a thread of their own, in order; flush()
+// before the process ends. Any thread.
 #include <string>
 
 namespace hostout {
@@ -13,5 +14,7 @@ bool start(const std::string& tag, const std::string& logPath, bool verbose, std
 void trail(const std::string& line);
 // The first failed write to the log file, or "" while every write went in.
 std::string writeFailure();
+// Returns once every line so far is written.
+void flush();
 
 }  // namespace hostout

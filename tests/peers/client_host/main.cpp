@@ -127,6 +127,7 @@ bool g_ownWritable = false;  // made here (not given): removed at the end
 
 int finish(int code) {
     for (const std::string& line : framestats::summary()) trail(line);
+    hostout::flush();
     std::cout.flush();
     if (g_ownWritable) std::system(("rm -rf '" + g_writable + "'").c_str());
     _exit(code);  // the JVM's threads end with the process
