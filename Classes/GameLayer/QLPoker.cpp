@@ -29,15 +29,36 @@ bool QLPoker::init() {
     m_bg->setAnchorPoint(eng::Point(0, 0));
     m_bg->setPosition(0, 0);
     addChild(m_bg, 0);
+    return true;
+}
+
+void QLPoker::ensurePoints() const {
+    if (m_top) return;
+    QLPoker* self = const_cast<QLPoker*>(this);
     m_top = eng::Sprite::create();
     m_top->setAnchorPoint(eng::Point(0, 1));
-    addChild(m_top, 10);
+    m_top->setPosition(m_width * 0.05f, m_height * 0.95f);
+    m_top->setVisible(false);
+    self->addChild(m_top, 10);
     m_bottom = eng::Sprite::create();
     m_bottom->setFlipX(true);
     m_bottom->setFlipY(true);
     m_bottom->setAnchorPoint(eng::Point(1, 0));
-    addChild(m_bottom, 0);
-    return true;
+    m_bottom->setPosition(m_width * 0.95f, m_height * 0.05f);
+    m_bottom->setVisible(false);
+    self->addChild(m_bottom, 0);
+    // The touch cover stays over the points.
+    if (m_cover) self->reorderChild(m_cover, 10);
+}
+
+eng::Sprite* QLPoker::getTopPoint() const {
+    ensurePoints();
+    return m_top;
+}
+
+eng::Sprite* QLPoker::getBottomPoint() const {
+    ensurePoints();
+    return m_bottom;
 }
 
 void QLPoker::setValue(uint8_t value) {
@@ -53,14 +74,18 @@ void QLPoker::setValue(uint8_t value) {
         m_bg->setTexture(bg);
         m_bg->setTextureRect(eng::Rect(m_width * cardsheet::backgroundIndex(suit, point), 0, m_width, m_height));
     }
-    m_top->setPosition(m_width * 0.05f, m_height * 0.95f);
-    m_bottom->setPosition(m_width * 0.95f, m_height * 0.05f);
-
     if (point < 1 || point > 13) {
-        m_top->setVisible(false);
-        m_bottom->setVisible(false);
+        if (m_top) {
+            m_top->setPosition(m_width * 0.05f, m_height * 0.95f);
+            m_bottom->setPosition(m_width * 0.95f, m_height * 0.05f);
+            m_top->setVisible(false);
+            m_bottom->setVisible(false);
+        }
         return;
     }
+    ensurePoints();
+    m_top->setPosition(m_width * 0.05f, m_height * 0.95f);
+    m_bottom->setPosition(m_width * 0.95f, m_height * 0.05f);
     m_top->setVisible(true);
     m_bottom->setVisible(true);
     int row = cardsheet::pointRow(suit);

@@ -37,8 +37,9 @@ public:
     bool hasCover() const { return m_cover != nullptr; }
 
     eng::Sprite* getBackground() const { return m_bg; }
-    eng::Sprite* getTopPoint() const { return m_top; }
-    eng::Sprite* getBottomPoint() const { return m_bottom; }
+    // The point corners; a card that never showed a point gets them here.
+    eng::Sprite* getTopPoint() const;
+    eng::Sprite* getBottomPoint() const;
 
 private:
     uint8_t m_value = 0;
@@ -50,6 +51,10 @@ private:
     // Children of this node (the parent keeps them alive).
     eng::Sprite* m_cover = nullptr;
     eng::Sprite* m_bg = nullptr;
-    eng::Sprite* m_top = nullptr;
-    eng::Sprite* m_bottom = nullptr;
+    // Made with the first point shown: most cards in play are backs, and
+    // every node costs when the deal puts its cards on the table.
+    mutable eng::Sprite* m_top = nullptr;
+    mutable eng::Sprite* m_bottom = nullptr;
+    // Makes the corners, hidden, where setValue places them.
+    void ensurePoints() const;
 };
