@@ -42,6 +42,21 @@ void QDealPokerAnim::SendPocker(const std::vector<PlayerPoker>& seats) {
     sendpokeraction1();
 }
 
+bool QDealPokerAnim::init() {
+    if (!eng::Node::init()) return false;
+    // The cards of a four-seat deal, made with the scene rather than in the
+    // frame of its first deal.
+    for (int i = 0; i < kOwnCards * 4; ++i)
+        if (QLPoker* back = QLPoker::create(0)) m_sparePile.push_back(back);
+    for (int i = 0; i < kOwnCards; ++i)
+        if (QLPoker* face = QLPoker::create(0)) m_spareFaces.push_back(face);
+    for (QLPoker* card : m_sparePile) card->retain();
+    for (QLPoker* card : m_spareFaces) card->retain();
+    m_spareHolder = QLOtherHoldPokerManagerLayer::create();
+    if (m_spareHolder) m_spareHolder->retain();
+    return true;
+}
+
 QDealPokerAnim::~QDealPokerAnim() {
     for (QLPoker* card : m_sparePile) card->release();
     for (QLPoker* card : m_spareFaces) card->release();

@@ -16,6 +16,7 @@ class QLOtherHoldPokerManagerLayer;
 class QDealPokerAnim : public eng::Node {
 public:
     ENG_CREATE_FUNC(QDealPokerAnim)
+    bool init() override;
     ~QDealPokerAnim() override;
 
     static constexpr int kEmptyHolderTag = 123;

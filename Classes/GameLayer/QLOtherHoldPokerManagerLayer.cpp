@@ -3,6 +3,19 @@
 #include "Classes/GameLayer/QLOtherHoldPokerLayer.h"
 #include "engine/Director.h"
 
+bool QLOtherHoldPokerManagerLayer::init() {
+    if (!eng::Layer::init()) return false;
+    // Each other seat's fan of a deal, made with the scene rather than in
+    // the frame of the first deal's end.
+    for (int seat = 1; seat <= 3; ++seat) {
+        QLOtherHoldPokerLayer* fan = QLOtherHoldPokerLayer::create(kDealtBacks, seat);
+        if (!fan) continue;
+        fan->retain();
+        m_spares[std::make_pair(seat, kDealtBacks)] = fan;
+    }
+    return true;
+}
+
 QLOtherHoldPokerManagerLayer::~QLOtherHoldPokerManagerLayer() {
     for (auto& spare : m_spares) spare.second->release();
 }

@@ -10,6 +10,7 @@ class QLOtherHoldPokerLayer;
 class QLOtherHoldPokerManagerLayer : public eng::Layer {
 public:
     ENG_CREATE_FUNC(QLOtherHoldPokerManagerLayer)
+    bool init() override;
     ~QLOtherHoldPokerManagerLayer() override;
 
     // Replaces the seat's fan with one of n backs (n = 0: an empty fan).
@@ -18,6 +19,7 @@ public:
     QLOtherHoldPokerLayer* GetOtherHoldPokerLayer(int viewSeat) const;
 
     static constexpr float kFanScale = 0.35f;
+    static constexpr int kDealtBacks = 8;
 
 private:
     std::map<int, QLOtherHoldPokerLayer*> m_fans;  // children
