@@ -39,6 +39,10 @@ protected:
     Node* m_target = nullptr;
     Node* m_originalTarget = nullptr;
     int m_tag = kInvalidTag;
+
+private:
+    friend class ActionManager;
+    bool m_managed = false;  // live in an action manager
 };
 
 class FiniteTimeAction : public Action {

@@ -38,7 +38,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     // One action instance keeps one target's state: it runs on one node at a time.
-    if (m_live.count(action)) {
+    if (action->m_managed) {
         bool here = false;
         if (const Entry* mine = findEntry(target))
             for (const Item& it : mine->items) here = here || (!it.dead && it.action == action);
@@ -55,7 +55,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         target->m_hadActions = true;
         m_byTarget[target] = e;
     }
-    m_live.insert(action);
+    action->m_managed = true;
     action->retain();
     Item item;
     item.action = action;
@@ -69,7 +69,7 @@ void ActionManager::killItem(Entry* e, Item& item) {
     item.dead = true;
     ++m_killed;
     Action* a = item.action;
-    m_live.erase(a);
+    a->m_managed = false;
     bool anyLive = std::any_of(e->items.begin(), e->items.end(), [](const Item& i) { return !i.dead; });
     Node* target = e->target;
     if (!anyLive) {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -50,10 +49,9 @@ private:
     void compact(bool always = false);
 
     std::vector<std::unique_ptr<Entry>> m_entries;
-    // The live entries by target and the live actions: a node entering or
-    // leaving, or an action added, costs no walk over every entry.
+    // The live entries by target: a node entering or leaving, or an action
+    // added, costs no walk over every entry.
     std::unordered_map<const Node*, Entry*> m_byTarget;
-    std::unordered_set<const Action*> m_live;
     int m_iterating = 0;
     size_t m_killed = 0;  // items killed since the last compaction
 };
