@@ -130,6 +130,12 @@ protected:
         return "";
     }
     std::string timeText() const { return table->m_time->getString(); }
+    // The handler the layout binds under a name, run without a tap.
+    void press(const char* name) {
+        eng::SEL_MenuHandler h = table->onResolveMenuSelector(table, name);
+        ASSERT_NE(h, nullptr) << name;
+        (table->*h)(nullptr);
+    }
     static std::string tip(const char* key) { return g_pLangUtil->getStr(key); }
 
     TablePlat* plat = nullptr;
@@ -198,25 +204,21 @@ TEST_F(TasksTest, TheGiftOpensOnlyWhenReadyInAHandWhilePlaying) {
     giftStatus(10, 10);
     et::advance(1.f);
     ASSERT_TRUE(table->m_pMenuItemTimeOpen->isVisible());
-    auto press = [this] {
-        eng::SEL_MenuHandler h = table->onResolveMenuSelector(table, "getMoneyClick");
-        (table->*h)(nullptr);
-    };
     // Between hands, and while only watching: nothing.
     table->SetGameState(5);
-    press();
+    press("getMoneyClick");
     table->SetGameState(0);
-    press();
+    press("getMoneyClick");
     table->SetGameState(2);
     logic()->onActionResult(TABLE_ACTION_STANDUP, 0, "");
     frames();
     ASSERT_EQ(logic()->getMyState(), 2);
-    press();
+    press("getMoneyClick");
     EXPECT_TRUE(fake.calls.empty());
     // Not ready yet: nothing.
     startHand();
     giftStatus(10, 9);
-    press();
+    press("getMoneyClick");
     EXPECT_TRUE(fake.calls.empty());
     et::advance(2.f);
     ASSERT_TRUE(table->m_pMenuItemTimeOpen->isVisible());
@@ -407,12 +409,11 @@ TEST_F(TasksTest, MoreCoinsOffersTheScenesGoods) {
     // Help open, goods the configuration does not list, no record: nothing.
     plat->buys.clear();
     table->TipsLayer->setVisible(true);
-    eng::SEL_MenuHandler more = table->onResolveMenuSelector(table, "onMoreCoinClick");
-    (table->*more)(nullptr);
+    press("onMoreCoinClick");
     table->TipsLayer->setVisible(false);
     for (int scene : {12, 77}) {
         fake.info.senceId = scene;
-        (table->*more)(nullptr);
+        press("onMoreCoinClick");
     }
     EXPECT_TRUE(plat->buys.empty());
 }
