@@ -336,6 +336,14 @@ TEST_F(ChatTest, ReceivedTextsAndFacesShowAboveTheSeat) {
         EXPECT_FALSE(face->isVisible());
         EXPECT_FLOAT_EQ(face->getPositionY(), home.y);
     }
+    // A face the sheet lacks, or a marker without two characters after it,
+    // shows nothing.
+    for (const std::string& text : {tip("STR_CHAT_FACE") + "99", "x" + tip("STR_CHAT_FACE") + "7"}) {
+        SCOPED_TRACE(text);
+        said(kAva, text);
+        EXPECT_FALSE(ava->m_pSpFace->isVisible());
+        EXPECT_FALSE(bubbleShown(1));
+    }
     // A face while one still rises starts again from the home place and
     // keeps its full 1.5 s.
     eng::Sprite* face = ava->m_pSpFace;
@@ -391,8 +399,12 @@ TEST_F(ChatTest, RecordLinesSendNothingAPhraseGoesAtOnce) {
 
 TEST_F(ChatTest, ThePanelClosesByTheBackKeyOrATouchOutside) {
     enter(player(kMe, 0, "Tester"));
+    // The chat button shuts the options panel.
+    et::drag(eng::Point(20, 300), eng::Point(190, 300));
+    ASSERT_TRUE(table->isOptionOpen());
     ChatCombineLayer* p = openPanel();
     ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(table->isOptionOpen());
     et::tap(eng::Point(120, 70));  // on the background
     EXPECT_EQ(panel(), p);
     et::tap(eng::Point(20, 20));
