@@ -265,8 +265,10 @@ TEST_F(UserDefaultTest, FrameWritesItsSettingsOnceAtItsEnd) {
     eng::Director::getInstance()->step(1.f / 60.f);
     EXPECT_EQ(writesInFrame, 0u);
     EXPECT_FALSE(onDiskInFrame);
+    EXPECT_TRUE(ud->waitWritten());  // the store's writer writes the file the frame handed over
     EXPECT_EQ(ud->writeCount(), start + 1);
     eng::Director::getInstance()->step(1.f / 60.f);  // nothing set: no write
+    EXPECT_TRUE(ud->waitWritten());
     EXPECT_EQ(ud->writeCount(), start + 1);
 
     // A reader of the file alone (no destroy: that would write what is held).
