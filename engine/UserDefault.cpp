@@ -374,6 +374,7 @@ void UserDefault::writerLoop() {
 void UserDefault::load() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_values.clear();
+    m_docValid = false;
     unsigned long long latest = 0;
     std::string text;
     openJournal(&latest, &text);
@@ -386,6 +387,7 @@ void UserDefault::load() {
             return;
         }
         m_values.clear();
+        m_docValid = false;
     }
     struct stat st;
     if (stat(m_path.c_str(), &st) != 0) return;  // first run
@@ -393,6 +395,7 @@ void UserDefault::load() {
     std::string data = FileUtils::getInstance()->getFileData(m_path, &ok);
     if (ok && loadText(data)) return;
     m_values.clear();
+    m_docValid = false;
     std::string aside = m_path + ".bad";
     ENG_LOG_ERROR("user defaults %s malformed, kept aside as %s", m_path.c_str(), aside.c_str());
     if (std::rename(m_path.c_str(), aside.c_str()) != 0)
@@ -400,6 +403,7 @@ void UserDefault::load() {
 }
 
 bool UserDefault::loadText(const std::string& data) {
+    m_docValid = false;
     xmlDoc* doc = data.empty() ? nullptr : readXmlSafely(data.data(), data.size());
     xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
     if (!root || xmlStrcmp(root->name, reinterpret_cast<const xmlChar*>(kRoot)) != 0) {
@@ -426,7 +430,7 @@ bool UserDefault::loadText(const std::string& data) {
             value = rv;
         }
         if (key.empty()) continue;
-        m_values[key] = Entry{value, std::string()};
+        m_values[key] = value;
     }
     xmlFreeDoc(doc);
     return true;
@@ -451,33 +455,84 @@ void appendEscaped(std::string& out, const std::string& text, bool attribute) {
     }
 }
 
+const char kDocHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefault>\n";
+const char kDocTail[] = "</userDefault>\n";
+const char kLineEnd[] = "</entry>\n";
+
+// One entry's line, plain or hex-encoded.
+void appendLine(std::string& out, const std::string& key, const std::string& value) {
+    bool plain = xmlSafe(key) && xmlSafe(value);
+    out += plain ? "  <entry key=\"" : "  <entry hex=\"1\" key=\"";
+    if (plain) {
+        appendEscaped(out, key, true);
+        out += "\">";
+        appendEscaped(out, value, false);
+    } else {
+        out += toHex(key);
+        out += "\">";
+        out += toHex(value);
+    }
+    out += kLineEnd;
+}
+
+// What a key's line starts with, the line feed before it included: no
+// escaped text holds a line feed followed by "<", so it is found only there.
+std::string lineStart(const std::string& key, const std::string& value) {
+    std::string s = "\n";
+    appendLine(s, key, value);
+    return s.substr(0, s.find('>') + 1);
+}
+
 }  // namespace
 
 // The document as text, written directly (building a parser tree to dump it
-// cost most of a write); each entry's line is kept until its value changes.
+// cost most of a write); kept up to date by each set, so that a frame's end
+// only copies it.
 void UserDefault::serialise(std::string& out) {
-    out.clear();
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefault>\n";
-    for (auto& kv : m_values) {
-        std::string& line = kv.second.line;
-        if (line.empty()) {
-            const std::string& value = kv.second.value;
-            bool plain = xmlSafe(kv.first) && xmlSafe(value);
-            line += plain ? "  <entry key=\"" : "  <entry hex=\"1\" key=\"";
-            if (plain) {
-                appendEscaped(line, kv.first, true);
-                line += "\">";
-                appendEscaped(line, value, false);
-            } else {
-                line += toHex(kv.first);
-                line += "\">";
-                line += toHex(value);
-            }
-            line += "</entry>\n";
-        }
-        out += line;
+    if (!m_docValid) {
+        m_doc.clear();
+        m_doc += kDocHead;
+        for (const auto& kv : m_values) appendLine(m_doc, kv.first, kv.second);
+        m_doc += kDocTail;
+        m_docValid = true;
     }
-    out += "</userDefault>\n";
+    out.assign(m_doc);
+}
+
+// Where the key's line is in the document (npos when it is not found).
+size_t UserDefault::findLine(const std::string& key, const std::string& value, size_t* end) const {
+    size_t at = m_doc.find(lineStart(key, value));
+    if (at == std::string::npos) return at;
+    size_t stop = m_doc.find(kLineEnd, at);
+    if (stop == std::string::npos) return stop;
+    *end = stop + sizeof kLineEnd - 1;
+    return at + 1;
+}
+
+// The document after an entry changed (its old value given) or came.
+void UserDefault::docSet(std::map<std::string, std::string>::iterator it, const std::string* old) {
+    if (!m_docValid) return;
+    std::string line;
+    appendLine(line, it->first, it->second);
+    size_t at, end = 0;
+    if (old) {
+        at = findLine(it->first, *old, &end);
+        if (at != std::string::npos) m_doc.replace(at, end - at, line);
+    } else {
+        auto next = std::next(it);
+        at = next == m_values.end() ? m_doc.size() - (sizeof kDocTail - 1) : findLine(next->first, next->second, &end);
+        if (at != std::string::npos) m_doc.insert(at, line);
+    }
+    if (at == std::string::npos) m_docValid = false;  // made afresh when next needed
+}
+
+void UserDefault::docErase(const std::string& key, const std::string& value) {
+    if (!m_docValid) return;
+    size_t end = 0, at = findLine(key, value, &end);
+    if (at != std::string::npos)
+        m_doc.erase(at, end - at);
+    else
+        m_docValid = false;
 }
 
 bool UserDefault::save() {
@@ -557,7 +612,7 @@ bool UserDefault::lookup(const char* key, std::string* out) {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_values.find(key);
     if (it == m_values.end()) return false;
-    *out = it->second.value;
+    *out = it->second;
     return true;
 }
 
@@ -565,10 +620,14 @@ void UserDefault::store(const char* key, const std::string& value) {
     if (!key || !*key) return;
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_values.find(key);
-    if (it != m_values.end() && it->second.value == value && !m_dirty) return;  // the file has it
-    if (it == m_values.end()) it = m_values.emplace(key, Entry()).first;
-    it->second.value = value;
-    it->second.line.clear();
+    if (it != m_values.end() && it->second == value && !m_dirty) return;  // the file has it
+    if (it == m_values.end()) {
+        docSet(m_values.emplace(key, value).first, nullptr);
+    } else if (it->second != value) {
+        std::string old = std::move(it->second);
+        it->second = value;
+        docSet(it, &old);
+    }
     saveOrHold();
 }
 
@@ -634,7 +693,11 @@ bool UserDefault::hasKey(const char* key) {
 void UserDefault::deleteValueForKey(const char* key) {
     if (!key) return;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_values.erase(key)) saveOrHold();
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return;
+    docErase(it->first, it->second);
+    m_values.erase(it);
+    saveOrHold();
 }
 
 void UserDefault::saveOrHold() {

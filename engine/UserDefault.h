@@ -84,6 +84,9 @@ private:
     void store(const char* key, const std::string& value);
     bool save();  // under lock: the file written now
     void serialise(std::string& out);  // under lock
+    size_t findLine(const std::string& key, const std::string& value, size_t* end) const;  // under lock
+    void docSet(std::map<std::string, std::string>::iterator it, const std::string* old);  // under lock
+    void docErase(const std::string& key, const std::string& value);  // under lock
     void handOver();  // the frame's end
     void saveOrHold();  // under lock
     bool writeFile(const std::string& text, unsigned long long version, unsigned long long seq);
@@ -97,11 +100,9 @@ private:
 
     std::mutex m_mutex;  // the values and the fields down to m_seq
     std::string m_path;
-    struct Entry {
-        std::string value;
-        std::string line;  // as serialised, empty until needed
-    };
-    std::map<std::string, Entry> m_values;
+    std::map<std::string, std::string> m_values;
+    std::string m_doc;         // the values as the file's text
+    bool m_docValid = false;   // false: m_doc is made afresh when needed
     std::atomic<bool> m_lastWriteOk{true};
     bool m_dirty = false;  // a value not in the file (held, handed over, or a write failed)
     bool m_held = false;   // sets of the current frame wait for its end
