@@ -17,8 +17,8 @@
 // Inside a frame the sets are held; the frame's end puts the new text into
 // "UserDefault.xml.journal" (a shared file mapping: memory stores, no system
 // call, yet kept by the kernel when the process is killed) and a writer
-// thread of the store writes the file from it, at most once a frame, and
-// syncs it. A value set before a frame ended survives a kill after it: the
+// thread of the store, which looks for it every few milliseconds, writes
+// the file from it (at most once a frame) and syncs it. A value set before a frame ended survives a kill after it: the
 // next load takes a journal text newer than the file and writes it out. A
 // file that does not parse is logged and kept aside as
 // "UserDefault.xml.bad" (the store starts empty); a leftover temp file is
