@@ -255,6 +255,11 @@ void UserDefault::openJournal(unsigned long long* latest, std::string* text) {
     }
     m_seq = std::max<uint64_t>(best, applied);
     if (best > applied) *latest = best;
+    // The first pages of both slots made writable now, so that a frame's
+    // first record takes no page fault.
+    for (uint64_t k = 0; k < 2; ++k)
+        for (size_t page = 0; page < 16 * 1024; page += 4096)
+            __atomic_fetch_or(journalWord(slotOf(m_journal, k), page), 0, __ATOMIC_RELAXED);
     startWriter();  // here, not in a frame
 }
 
