@@ -189,6 +189,14 @@ NAMED_SHEETS = [
     ("Hall/continuelogin/images/keeplogin", [("proess.png", 660, 24)]),
 ]
 
+# The table's chat: the text field, the own bubble (also the seats' bubble
+# background) and the 33 faces, frames "1.png" to "33.png".
+PICTURES += [
+    ("game/chat/images/editbox.png", 200, 50, (250, 250, 250, 255)),
+    ("commonality/game_chat_popo.png", 240, 140, (255, 255, 240, 230)),
+]
+NAMED_SHEETS += [("game/chat/chat", [("%d.png" % i, 48, 48) for i in range(1, 34)])]
+
 # The table's tasks, time gift and more-coins button: the task coin of the
 # banner, the gift's coin and its light, the task light, the more-coins flash.
 PICTURES += [
