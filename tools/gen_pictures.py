@@ -189,6 +189,24 @@ NAMED_SHEETS = [
     ("Hall/continuelogin/images/keeplogin", [("proess.png", 660, 24)]),
 ]
 
+# The table's chat: the text field, the own bubble (also the seats' bubble
+# background) and the 33 faces, frames "1.png" to "33.png".
+PICTURES += [
+    ("game/chat/images/editbox.png", 200, 50, (250, 250, 250, 255)),
+    ("commonality/game_chat_popo.png", 240, 140, (255, 255, 240, 230)),
+]
+NAMED_SHEETS += [("game/chat/chat", [("%d.png" % i, 48, 48) for i in range(1, 34)])]
+
+# The table's tasks, time gift and more-coins button: the task coin of the
+# banner, the gift's coin and its light, the task light, the more-coins flash.
+PICTURES += [
+    ("Hall/common/taskCoin.png", 40, 40, (250, 200, 40, 255)),
+    ("Hall/common/youxidou_light.png", 48, 48, (255, 250, 190, 150)),
+    ("game/images/TaskdisplayLight.png", 160, 36, (255, 240, 160, 120)),
+    ("game/images/time_close.png", 48, 48, (160, 90, 40, 255)),
+]
+SHEETS += [("game/images/morecoins", "morecoins", 4, 80, 48)]
+
 def chunk(kind, data):
     body = kind + data
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)

@@ -2,6 +2,7 @@
 
 #include "Classes/CGameLogic.h"
 #include "Classes/GConfig.h"
+#include "Classes/GameLayer/ChatShowLayer.h"
 #include "Classes/GameLayer/CompairItemLayer.h"
 #include "Classes/GameLayer/CompairLayer.h"
 #include "Classes/GameLayer/DN_ScoreChange.h"
@@ -92,6 +93,9 @@ eng::NodeLoaderLibrary* GameLayer::newLoaderLibrary() {
     lib->registerNodeLoader("CompairItem", CompairItemLoader::loader());
     lib->registerNodeLoader("GameOverLayer", GameOverLayerLoader::loader());
     lib->registerNodeLoader("GameOverItem", GameOverItemLoader::loader());
+    // The chat bubbles.
+    lib->registerNodeLoader("ChatShowLayer", ChatShowLayerLoader::loader());
+    lib->registerNodeLoader("ChatShowItemLayer", ChatShowItemLayerLoader::loader());
     return lib;
 }
 
@@ -112,8 +116,10 @@ void GameLayer::onEnter() {
     }
     if (GameSDK* sdk = g_lobby.getGameSDK()) sdk->getGameManager()->reqMyFare();
     if (!g_pGameInfoConfig) g_pGameInfoConfig = new GConfig();
+    initGonggao();
     initData();
     initFontName();
+    initGiftNode();
     showVipLevel();
     if (logic) {
         logic->setGameInter(this);
@@ -124,6 +130,8 @@ void GameLayer::onEnter() {
     schedule(schedule_selector(GameLayer::updateGiftTime), 1.f);
     schedule(schedule_selector(GameLayer::updateGonggao), 1.f);
     initSoundStauts();
+    setPtCoinOut();
+    showMoreCoins();
     scheduleUpdate();
 }
 
@@ -156,7 +164,7 @@ bool GameLayer::onAssignMember(eng::Ref* target, const char* memberName, eng::No
     BIND_MEMBER(this, "m_paiShun", eng::Label*, m_paiShun);
     BIND_MEMBER(this, "m_win", eng::Sprite*, m_win);
     BIND_MEMBER(this, "m_pMenuItemTimeOpen", eng::MenuItem*, m_pMenuItemTimeOpen);
-    BIND_MEMBER(this, "m_pChatShowLayer", eng::Layer*, m_pChatShowLayer);
+    BIND_MEMBER(this, "m_pChatShowLayer", ChatShowLayer*, m_pChatShowLayer);
     BIND_MEMBER(this, "m_pTaskCoinOut", eng::Sprite*, m_pTaskCoinOut);
     BIND_MEMBER(this, "m_pCastLayer", eng::Layer*, m_pCastLayer);
     BIND_MEMBER(this, "m_pColorLayer", eng::LayerColor*, m_pColorLayer);
@@ -296,6 +304,7 @@ void GameLayer::initData() {
     cleanAllPocker();
     m_latestCoin = 0;
     unschedule(schedule_selector(GameLayer::updataUserInfo));
+    m_taskLightArmed = true;
     if (m_allPlayer && logic && logic->getSeeID()) m_allPlayer->setSeeID();
     if (m_scoreChange) m_scoreChange->setGameLogic(logic);
     if (g_pGameConfig && m_LabelSceneName && logic) {
@@ -334,6 +343,7 @@ void GameLayer::setAllVisiableFalse() {
 
 void GameLayer::CleanAllInfo() {
     m_gameState = 5;
+    forgetTask();
     if (m_pColorLayer) m_pColorLayer->setVisible(false);
     m_droppingResults = true;
     if (m_Overlayer) m_Overlayer->setVisible(false);
@@ -440,14 +450,3 @@ void GameLayer::backToHall() {
 
 // Handlers and deferred work the table's other parts fill in.
 void GameLayer::unhandled(const char* what) { ENG_LOG("GameLayer %s", what); }
-void GameLayer::onChatMsgClick(eng::Ref*) { unhandled("onChatMsgClick"); }
-void GameLayer::OnGiftOpen(eng::Ref*) { unhandled("OnGiftOpen"); }
-void GameLayer::onDuiJuClick(eng::Ref*) { unhandled("onDuiJuClick"); }
-void GameLayer::onMoreCoins(eng::Ref*) { unhandled("onMoreCoins"); }
-void GameLayer::TastReq(float) { unhandled("TastReq"); }
-void GameLayer::TastFinish(float) { unhandled("TastFinish"); }
-void GameLayer::GiftReq(float) { unhandled("GiftReq"); }
-void GameLayer::GiftGet(float) { unhandled("GiftGet"); }
-void GameLayer::updateTime(float) {}
-void GameLayer::updateGiftTime(float) {}
-void GameLayer::updateGonggao(float) {}

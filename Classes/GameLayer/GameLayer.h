@@ -28,6 +28,7 @@ class Sprite;
 }  // namespace eng
 
 class CGameLogic;
+class ChatShowLayer;
 class CompairLayer;
 class DN_ScoreChange;
 class GameOverLayer;
@@ -143,7 +144,7 @@ public:
     void displayCoinNickName();
     void showVipLevel();
     void displayGameInfo();
-    // The pay offer (a log line until the table's offers are built).
+    // The pay offer of a goods record of the configuration (GameLayerTasks.cpp).
     virtual void onPay(int goodId, int count, const std::string& tips);
     // OK and Cancel of the higher-table dialog.
     void OnSelfGotoHighRoom(eng::Ref* sender);
@@ -215,6 +216,15 @@ public:
     eng::Label* getTipsText() const { return m_tipsText; }
     const eng::Point& getTipsBgHome() const { return m_tipsBgHome; }
 
+    // ---- Chat (GameLayerChat.cpp) ----
+    // A received text or face of a seat id, shown above the seat.
+    void StartShowChat(int seat, std::string text) override;
+    void ShowExp(int seat, int face) override;
+    // The chat panel's hidden command: the seat heads show player ids.
+    void onChatCombineCallBack(eng::Node* sender);
+    static constexpr int kChatPanelTag = 101;
+    static constexpr int kChatPanelZ = 628;
+
     // Layout members (each checked before use).
     eng::RefPtr<DN_clock> m_clock;
     eng::RefPtr<DN_ScoreChange> m_scoreChange;
@@ -224,7 +234,7 @@ public:
     eng::RefPtr<eng::Label> m_paiShun;
     eng::RefPtr<eng::Sprite> m_win;
     eng::RefPtr<eng::MenuItem> m_pMenuItemTimeOpen;
-    eng::RefPtr<eng::Layer> m_pChatShowLayer;
+    eng::RefPtr<ChatShowLayer> m_pChatShowLayer;
     eng::RefPtr<eng::Sprite> m_pTaskCoinOut;
     eng::RefPtr<eng::Layer> m_pCastLayer;
     eng::RefPtr<eng::LayerColor> m_pColorLayer;
@@ -389,4 +399,45 @@ private:
     // hands ok runs at once.
     void confirm(int z, int type, eng::SEL_MenuHandler ok, const std::string& key);
     static int ownCoin();
+
+    // ---- Tasks, the time gift, the banner and pay offers (GameLayerTasks.cpp) ----
+public:
+    // The table task: its description waits for the banner; its result.
+    void onSetpaixingTask(int fares, int coins, std::string name, std::string desc) override;
+    void onFinishPaixingTask(int fares, int coins) override;
+    void initGonggao();
+    void initGiftNode();
+    void setPtCoinOut();
+    void showMoreCoins();
+    void showGongGao();
+    void showTask();
+    void endTask(float duration);
+    void showTaskLight();
+    int getGiftSeconds() const { return m_giftSeconds; }
+    bool hasPendingTask() const { return m_taskPending; }
+    const std::string& getPendingTask() const { return m_taskText; }
+    bool isBannerBusy() const { return m_bannerBusy; }
+    bool isTaskBannerShown() const { return m_taskShown; }
+    bool isTaskLightArmed() const { return m_taskLightArmed; }
+    eng::Label* getGonggaoLabel() const { return m_gonggaoLabel; }
+    eng::Node* getTaskBanner() const { return m_taskBanner; }
+    eng::Label* getTaskLabel() const { return m_taskLabel; }
+    eng::Node* getGiftNode() const { return m_giftNode; }
+    static constexpr int kGiftNodeZ = 630;
+    static constexpr int kGiftFlightTag = 610;
+
+private:
+    void forgetTask();
+    int m_giftSeconds = 0;
+    std::string m_taskText;
+    bool m_taskPending = false;
+    bool m_bannerBusy = false;
+    bool m_taskShown = false;
+    bool m_taskLightArmed = false;
+    eng::Point m_taskNodeHome;
+    eng::Node* m_giftNode = nullptr;          // child
+    eng::Node* m_castView = nullptr;          // child: the banner window
+    eng::Label* m_gonggaoLabel = nullptr;     // in the banner window
+    eng::Node* m_taskBanner = nullptr;        // in the banner window
+    eng::Label* m_taskLabel = nullptr;        // in the task banner
 };

@@ -6,6 +6,7 @@
 
 #include "Classes/CGameLogic.h"
 #include "Classes/CPokerLogic.h"
+#include "Classes/GameLayer/ChatShowLayer.h"
 #include "Classes/GameLayer/CompairLayer.h"
 #include "Classes/GameLayer/DN_clock.h"
 #include "Classes/GameLayer/QDealPokerAnim.h"
@@ -63,6 +64,8 @@ void GameLayer::handStart(bool takeFee) {
     m_latestCoin = 0;
     if (m_allPlayer) m_allPlayer->onGameStart();
     if (!takeFee) return;
+    // Once a hand: the deal runs these steps again.
+    m_taskLightArmed = true;
     CGameLogic* logic = g_game.getGameLogic();
     ITable* table = logic ? logic->getTable() : nullptr;
     const TableConfig* config =

@@ -7,6 +7,8 @@
 #include "core/app/Game.h"
 #include "core/app/ResFolders.h"
 #include "core/manager/ITable.h"
+#include "Classes/GameLayer/ChatCombineLayer.h"
+#include "Classes/GameLayer/ChatShowLayer.h"
 #include "Classes/GameLayer/CompairLayer.h"
 #include "Classes/GameLayer/DN_clock.h"
 #include "Classes/GameLayer/GameOverItemLayer.h"
@@ -24,6 +26,7 @@
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "engine/Testing.h"
+#include "platform/java/JavaPlatform.h"
 #include "core/config/GameConfig.h"
 #include "tests/peers/client_host/HostTrail.h"
 #include "tests/peers/demo/DemoRules.h"
@@ -218,7 +221,7 @@ void HostTable::handEnded() {
     if (m_detail == kNoResultYet) m_detail = kTapHead;
     if (++s_handsDone >= s_hands) {
         if (m_detail == kDetailDone)
-            leaveTable();
+            m_chat = kChatOpen;
         else
             m_leaveWhenDone = true;
     }
@@ -284,6 +287,8 @@ void HostTable::update(float dt) {
         }
     }
     stepDetail();
+    aroundTheHand();
+    stepChat();
 }
 
 // After the first result panel's next (or the comparison's end while
@@ -323,8 +328,124 @@ void HostTable::stepDetail() {
             s_trail("no popup opened");
         }
         m_detail = kDetailDone;
-        if (m_leaveWhenDone) leaveTable();
+        if (m_leaveWhenDone) m_chat = kChatOpen;
         return;
+    default:
+        return;
+    }
+}
+
+// ---- around the hand
+
+void HostTable::onGameEvent(int key, int eventId, void* data) {
+    GameLayer::onGameEvent(key, eventId, data);
+    // The task and gift answers toast on the next frame.
+    if (eventId == 116 || eventId == 117 || eventId == 119) m_toastCheck = 2;
+}
+
+void HostTable::onFinishPaixingTask(int fares, int coins) {
+    s_trail("table task result: fares " + std::to_string(fares) + ", coins " + std::to_string(coins));
+    GameLayer::onFinishPaixingTask(fares, coins);
+    if (m_pTaskNode && m_pTaskNode->isVisible()) s_trail("table task reward flies to the middle");
+    m_toastCheck = 1;
+}
+
+// The toasts the table asked the Java side for since the last look.
+void HostTable::trailToasts() {
+    const std::vector<std::string> calls = JavaPlatform::callLog();
+    for (size_t i = m_toastsSeen; i < calls.size(); ++i)
+        if (calls[i].rfind("action(4,", 0) == 0) s_trail("toast: " + calls[i].substr(9, calls[i].size() - 10));
+    m_toastsSeen = calls.size();
+}
+
+void HostTable::aroundTheHand() {
+    if (!m_toastsStarted) {
+        m_toastsStarted = true;
+        m_toastsSeen = JavaPlatform::callLog().size();
+    }
+    if (m_toastCheck > 0 && --m_toastCheck == 0) trailToasts();
+    if (m_paiShun) {
+        std::string line = m_paiShun->getString() + (m_paiShun->isVisible() ? "" : " (hidden)");
+        if (!m_paiShun->getString().empty() && line != m_counterLine) {
+            m_counterLine = line;
+            s_trail("task counter: " + line);
+        }
+    }
+    if (eng::Label* banner = getGonggaoLabel()) {
+        if (!banner->getString().empty() && banner->getString() != m_bannerLine) {
+            m_bannerLine = banner->getString();
+            s_trail("banner: " + m_bannerLine);
+        }
+    }
+    if (isTaskBannerShown() && getTaskLabel() && getTaskLabel()->getString() != m_taskBannerLine) {
+        m_taskBannerLine = getTaskLabel()->getString();
+        s_trail("task banner: " + m_taskBannerLine);
+    }
+    if (!m_giftTapped && m_pMenuItemTimeOpen && m_pMenuItemTimeOpen->isVisible()) {
+        m_giftTapped = true;
+        s_trail("time gift ready: " + (m_time ? m_time->getString() : std::string("?")));
+        eng::testing::TapResult tapped = eng::testing::tapNode(m_pMenuItemTimeOpen);
+        if (!tapped) {
+            s_trail("time gift not tapped: " + tapped.error());
+            s_failed = true;
+            return;
+        }
+        s_trail("time gift tapped open");
+    }
+    if (m_giftTapped && !m_giftFlightTrailed && getGiftNode() && !getGiftNode()->getChildren().empty()) {
+        m_giftFlightTrailed = true;
+        s_trail("time gift granted: coins fly to the purse; next gift in " + std::to_string(getGiftSeconds()) + " s");
+    }
+}
+
+
+// The chat button once no arranging panel covers it, the first phrase of the
+// panel, then the own bubble as the server's echo shows it; then the leave.
+void HostTable::stepChat() {
+    switch (m_chat) {
+    case kChatOpen: {
+        CGameLogic* logic = g_game.getGameLogic();
+        const bool arranging = (logic && logic->getGameState() == 4) || (m_pCutPockerLayer && m_pCutPockerLayer->isVisible());
+        if (arranging && ++m_chatFrames < 600) return;
+        m_chatFrames = 0;
+        if (!tapFor(eng::testing::findMenuItemByHandler(this, "chatClick"), "chat", s_trail)) {
+            s_failed = true;
+            return;
+        }
+        auto* panel = dynamic_cast<ChatCombineLayer*>(getChildByTag(kChatPanelTag));
+        if (!panel) {
+            s_trail("no chat panel opened");
+            s_failed = true;
+            return;
+        }
+        s_trail("chat panel opened: " + std::to_string(panel->getPhrases().size()) + " phrases, a record of " +
+                std::to_string(panel->getRecord().size()) + " lines");
+        eng::TableViewCell* cell = panel->getTableView() ? panel->getTableView()->cellAtIndex(0) : nullptr;
+        auto* phrase = cell ? dynamic_cast<eng::Label*>(cell->getChildByTag(ChatCombineLayer::kCellLabelTag)) : nullptr;
+        eng::testing::TapResult tapped = phrase ? eng::testing::tapNodeHandledBy(phrase, panel->getTableView())
+                                                : eng::testing::TapResult::fail("no phrase shown");
+        if (!tapped) {
+            s_trail("phrase not tapped: " + tapped.error());
+            s_failed = true;
+            return;
+        }
+        s_trail("phrase tapped: " + phrase->getString() + (getChildByTag(kChatPanelTag) ? "; the panel stayed" : "; the panel closed"));
+        m_chat = kChatSent;
+        return;
+    }
+    case kChatSent: {
+        eng::Label* own = m_pChatShowLayer ? m_pChatShowLayer->getOwnLabel() : nullptr;
+        if (own && own->isVisible() && m_pChatShowLayer->getOwnBubble()->isVisible()) {
+            s_trail("own bubble: " + own->getString());
+        } else if (++m_chatFrames < 600) {
+            return;
+        } else {
+            s_trail("no own bubble within 10 s");
+        }
+        m_chat = kChatDone;
+        leaveTable();
+        return;
+    }
     default:
         return;
     }
