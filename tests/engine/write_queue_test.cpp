@@ -102,6 +102,7 @@ TEST(WriteQueue, WritesAfterAQuietSpell) {
     q.push(fd, "b\n");
     for (int i = 0; i < 200 && readAll(fd) != "a\nb\n"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(readAll(fd), "a\nb\n") << "no flush: the writer came by itself";
+    q.flush();  // done with the descriptor before it closes
     close(fd);
 }
 
