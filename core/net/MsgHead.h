@@ -28,6 +28,13 @@ struct MsgHead {
     // Reads 16 bytes; 0 when in is null.
     int decodeHead(const char* in);
 
+    // The length field of the 16 bytes at in (not null).
+    static uint32_t lengthOf(const char* in) {
+        auto* p = reinterpret_cast<const unsigned char*>(in);
+        return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+               (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+    }
+
     // Negative for a length below the header's size or beyond what an int holds.
     int bodyLength() const { return length > 0x7FFFFFFFu ? -1 : static_cast<int>(length) - MSG_HEAD_SIZE; }
 };
