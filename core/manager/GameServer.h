@@ -1,9 +1,10 @@
 #pragma once
 // The client's side of one game-server connection: owns the socket client
 // and the heartbeat, registers the reply prototypes, builds and frames
-// requests, queues parsed replies on the network thread and on the main
-// thread hands one per frame to its command handler, which reports records
-// to the sink and the table sink.
+// requests, queues parsed replies on the network thread (a split's replies
+// under one lock at its end; small ones as their checked bodies, parsed
+// again at dispatch) and on the main thread hands one per frame to its
+// command handler, which reports records to the sink and the table sink.
 #include <atomic>
 #include <string>
 #include <vector>
