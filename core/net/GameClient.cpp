@@ -231,7 +231,7 @@ int GameClient::split(const char* data, int len, int* taken) {
             sink = m_sink;
             int offset = 0;
             while (count < kBatch && m_recvLen - offset >= MSG_HEAD_SIZE) {
-                const uint32_t length = MsgHead::lengthOf(m_recvBuf + offset);
+                const uint32_t length = MsgHead::read32(m_recvBuf + offset);
                 if (length < MSG_HEAD_SIZE || length > MSG_BUFFER_SIZE) {
                     bad = true;
                     break;
@@ -296,8 +296,7 @@ int GameClient::close(bool quiet) {
     return 0;
 }
 
-google::protobuf::MessageLite** GameClient::prototypeSlot(int cmdId) {
-    if (cmdId >= 0 && cmdId < kDirectIds) return &m_protoByCmd[static_cast<size_t>(cmdId)];
+google::protobuf::MessageLite** GameClient::prototypeSlotFar(int cmdId) {
     auto it = m_prototypes.find(cmdId);
     return it == m_prototypes.end() ? nullptr : &it->second;
 }

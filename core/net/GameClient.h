@@ -105,7 +105,11 @@ private:
     int split(const char* data, int len, int* taken);
     void deliver(ISvrNetEvent* sink, const MsgHead& head, const char* body);
     // The prototype's place for a command id, or null (network thread).
-    google::protobuf::MessageLite** prototypeSlot(int cmdId);
+    google::protobuf::MessageLite** prototypeSlot(int cmdId) {
+        if (cmdId >= 0 && cmdId < kDirectIds) return &m_protoByCmd[static_cast<size_t>(cmdId)];
+        return prototypeSlotFar(cmdId);
+    }
+    google::protobuf::MessageLite** prototypeSlotFar(int cmdId);
 
     MyMutex m_lock;
     std::string m_host;
