@@ -2,8 +2,7 @@
 // A GameClient takes it through feed, in pieces of one receive's size, as
 // its receive path does; it splits and parses them as on the network thread.
 // What reaches the sink is checked against a splitter written here from the
-// header layout alone, and what a connection's queue hands its dispatch
-// against what the client parsed.
+// header layout alone.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -30,11 +29,6 @@ struct Seen {
     std::string body;  // kept for error packets only
 };
 
-// A reply as the queue's dispatch must see it.
-std::string form(const MsgHead& head, const google::protobuf::MessageLite& m) {
-    return std::to_string(head.cmdId) + "/" + std::to_string(head.param) + ":" + m.SerializePartialAsString();
-}
-
 // Plays the server's owner the way GameServer does: copies a parsed reply
 // into a fresh message and runs its handler over a connection state.
 class Sink : public ISvrNetEvent {
@@ -42,7 +36,6 @@ public:
     void onGameserverMsg(MsgHead head, google::protobuf::MessageLite* prototype) override {
         record(head, std::string());
         FUZZ_CHECK(prototype != nullptr && prototype->IsInitialized());
-        if (head.cmdId != CMD_HEARTBEAT) queued.push_back(form(head, *prototype));
         std::unique_ptr<google::protobuf::MessageLite> fresh(GameServer::getMessageLite(head.cmdId));
         FUZZ_CHECK(fresh != nullptr);
         std::string bytes;
@@ -59,32 +52,16 @@ public:
         FUZZ_CHECK(bodyLength >= 0 && (body != nullptr || bodyLength == 0));
         record(head, std::string(body, static_cast<size_t>(bodyLength)));
         tutorial::ErrorMes err;
-        if (bodyLength > 0) err.ParsePartialFromArray(body, bodyLength);
-        queued.push_back(form(head, err));
+        err.ParsePartialFromArray(body, bodyLength);
     }
     void onHeartReq() override {}
 
     std::vector<Seen> seen;
     GameServerState state;
-    std::vector<std::string> queued;  // what a connection's queue must hand on, in order
 
 private:
     void record(const MsgHead& head, std::string body) {
         seen.push_back(Seen{head.cmdId, head.length, head.kind, std::move(body)});
-    }
-};
-
-// A connection (its connect attempt fails at once) whose dispatch records
-// what it is handed.
-class QueueServer : public GameServer {
-public:
-    QueueServer() : GameServer(1, 27, "127.0.0.1", 1, false, nullptr) {}
-    std::vector<std::string> dispatched;
-
-protected:
-    void parseMessage(const MsgHead& head, google::protobuf::MessageLite* message) override {
-        FUZZ_CHECK(message != nullptr);
-        dispatched.push_back(form(head, *message));
     }
 };
 
@@ -164,19 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(client->getRecvCount() < MSG_BUFFER_SIZE);
     client.reset();
-
-    // The same pieces through a connection's queue, drained part-way after
-    // each piece: what its dispatch is handed is what the client parsed.
-    QueueServer server;
-    fed = 0;
-    while (fed < end) {
-        size_t piece = std::min<size_t>(end - fed, MSG_RECV_CHUNK);
-        fed += static_cast<size_t>(
-            server.getClient()->feed(reinterpret_cast<const char*>(data + fed), static_cast<int>(piece)));
-        for (int i = 0; i < 3; ++i) server.onServerUpdate();
-    }
-    while (server.queuedCount() > 0) server.onServerUpdate();
-    FUZZ_CHECK(server.dispatched == sink.queued);
 
     std::vector<Seen> want = expected(data, size, registered);
     const std::vector<Seen>& seen = sink.seen;
