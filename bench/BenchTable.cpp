@@ -137,10 +137,12 @@ void printTable(const std::map<std::string, Result>& r) {
         const Result* a = find(r, "BM_FrameSettings");
         row("settings: file writes a frame (five sets)", a ? fmt("%.2f", counter(a, "writes_per_frame")) : "not run",
             "<= 1");
-        row("settings: the frame's write", a ? fmt("%.0f us median, %.0f us p99, %.0f us max", counter(a, "median_us"),
+        row("settings: the frame's write, on the main thread", a ? fmt("%.0f us median, %.0f us p99, %.0f us max", counter(a, "median_us"),
                                                    counter(a, "p99_us"), counter(a, "max_us"))
                                              : std::string("not run"),
             "<= 30 us");
+        row("settings: a set outside a frame (the file written in it)",
+            a ? fmt("%.0f us median", counter(a, "outside_us")) : std::string("not run"), "");
     }
     row("6,400 lookers: each changes once (211)", players(r, 2), "< 40 ms");
     row("6,400 lookers: all leave (212)", players(r, 3), "< 20 ms");

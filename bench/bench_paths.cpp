@@ -171,8 +171,10 @@ BENCHMARK(BM_CachedPictureSet)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // ---- a frame's settings ---------------------------------------------------------
 
-// A director frame that sets five values (a hand start sets two): the
-// frame's end writes them; the write's time and the writes per frame.
+// Frames that set five values (a hand start sets two), 2 ms apart as in a
+// session: the frame's end on the main thread (what the frame pays for its
+// settings), the whole frame, the writes per frame once the store's writer
+// has caught up, and a set outside a frame (the file written in the set).
 void BM_FrameSettings(benchmark::State& state) {
     const std::string dir = tempDir("bench_settings");
     eng::UserDefault::destroyInstance();
@@ -180,8 +182,9 @@ void BM_FrameSettings(benchmark::State& state) {
     eng::UserDefault* ud = eng::UserDefault::getInstance();
     for (int i = 0; i < 30; ++i) ud->setIntegerForKey(("setting_" + std::to_string(i)).c_str(), i);
     eng::Director* director = eng::Director::getInstance();
-    std::vector<double> frames, writes;
+    std::vector<double> frames, ends, outside;
     int n = 0;
+    ud->waitWritten();
     const unsigned long before = ud->writeCount();
     for (auto _ : state) {
         ++n;
@@ -191,18 +194,28 @@ void BM_FrameSettings(benchmark::State& state) {
         auto t0 = Clock::now();
         director->step(1.f / 60.f);
         frames.push_back(microsSince(t0));
-        // The write alone, as the frame's end makes it.
-        ud->setIntegerForKey("frame_0", -n);  // outside a frame: written at once
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // The frame's end alone, as the director makes it.
+        eng::UserDefault::beginFrame();
+        for (int k = 0; k < 5; ++k) ud->setIntegerForKey(("frame_" + std::to_string(k)).c_str(), -n);
         t0 = Clock::now();
-        ud->setIntegerForKey("frame_0", n);
-        writes.push_back(microsSince(t0));
+        eng::UserDefault::endFrame();
+        ends.push_back(microsSince(t0));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    state.counters["writes_per_frame"] =
-        static_cast<double>(ud->writeCount() - before - 2 * static_cast<unsigned long>(n)) / n;
-    qcbench::reportSamples(state, writes);
-    std::sort(writes.begin(), writes.end());
-    state.counters["p99_us"] = writes[std::min(writes.size() - 1, writes.size() * 99 / 100)];
+    ud->waitWritten();
+    state.counters["writes_per_frame"] = static_cast<double>(ud->writeCount() - before) / (2.0 * n);
+    for (int i = 0; i < 50; ++i) {
+        ud->setIntegerForKey("outside", i);
+        auto t0 = Clock::now();
+        ud->setIntegerForKey("outside", -i);
+        outside.push_back(microsSince(t0));
+    }
+    qcbench::reportSamples(state, ends);
+    std::sort(ends.begin(), ends.end());
+    state.counters["p99_us"] = ends[std::min(ends.size() - 1, ends.size() * 99 / 100)];
     state.counters["frame_us"] = median(frames);
+    state.counters["outside_us"] = median(outside);
     eng::Director::destroyInstance();
     eng::UserDefault::destroyInstance();
     std::system(("rm -rf '" + dir + "'").c_str());

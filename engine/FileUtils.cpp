@@ -141,31 +141,84 @@ bool FileUtils::isFileExist(const std::string& filename) const {
     return !path.empty() && !isAbsolutePath(filename) && isRegularFile(lookUp(filename, true));
 }
 
+namespace {
+
+// The file at path opened for reading when it is a regular file; null with
+// *missing when there is none (errno otherwise says why the open failed).
+// A path the search found is opened at once; any other is looked at first,
+// so that nothing but a regular file is opened (a pipe would block).
+std::FILE* openRegular(const std::string& path, bool found, bool* missing, long long* size) {
+    *missing = true;
+    *size = -1;
+    if (path.empty() || (!found && !isRegularFile(path))) return nullptr;
+    std::FILE* f = FileUtils::fileLayer()->openForRead(path);
+    if (!f) {
+        *missing = errno == ENOENT || errno == ENOTDIR;
+        return nullptr;
+    }
+    // The open file says what it is (a stream without a descriptor asks the layer).
+    struct stat st;
+    const int fd = fileno(f);
+    const bool regular = fd >= 0 ? fstat(fd, &st) == 0 && S_ISREG(st.st_mode) : isRegularFile(path);
+    if (!regular) {
+        std::fclose(f);
+        return nullptr;
+    }
+    if (fd >= 0) *size = static_cast<long long>(st.st_size);
+    *missing = false;
+    return f;
+}
+
+// The whole file: read at its size (as opened, -1 unknown) through the
+// descriptor (a short read of a regular file is its end; one that grows
+// meanwhile is read on).
+bool readAll(std::FILE* f, long long size, std::string* data) {
+    const int fd = fileno(f);
+    if (fd < 0) {
+        char buf[65536];
+        size_t n;
+        while (!std::ferror(f) && (n = std::fread(buf, 1, sizeof buf, f)) > 0) data->append(buf, n);
+        return std::ferror(f) == 0;
+    }
+    size_t want = size > 0 ? static_cast<size_t>(size) + 1 : 65536;
+    size_t have = 0;
+    data->resize(want);
+    for (;;) {
+        ssize_t n = ::read(fd, &(*data)[have], data->size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        have += static_cast<size_t>(n);
+        if (n == 0 || have < data->size()) break;
+        data->resize(data->size() * 2);
+    }
+    data->resize(have);
+    return true;
+}
+
+}  // namespace
+
 std::string FileUtils::getFileData(const std::string& filename, bool* ok) const {
     if (ok) *ok = false;
     std::string path = lookUp(filename, false);
+    const bool searched = !isAbsolutePath(filename);
+    bool missing = true;
+    long long size = -1;
+    std::FILE* f = openRegular(path, searched, &missing, &size);
     // A remembered file that has gone since: look it up again.
-    if (!path.empty() && !isAbsolutePath(filename) && !isRegularFile(path)) path = lookUp(filename, true);
-    if (!isRegularFile(path)) {
+    if (!f && missing && !path.empty() && searched) {
+        path = lookUp(filename, true);
+        f = openRegular(path, searched, &missing, &size);
+    }
+    if (!f && missing) {
         eng::logPriority(LogPriority::Warn, "file not found: %s", filename.c_str());
         return std::string();
     }
-    FILE* f = fileLayer()->openForRead(path);
     if (!f) {
         eng::logPriority(LogPriority::Warn, "cannot open %s: errno %d", path.c_str(), errno);
         return std::string();
     }
     std::string data;
-    // Read at its size in one go; a file that grows meanwhile is read on.
-    struct stat st;
-    if (fstat(fileno(f), &st) == 0 && st.st_size > 0) {
-        data.resize(static_cast<size_t>(st.st_size));
-        data.resize(std::fread(&data[0], 1, data.size(), f));
-    }
-    char buf[65536];
-    size_t n;
-    while (!std::ferror(f) && (n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    bool failed = std::ferror(f) != 0;
+    bool failed = !readAll(f, size, &data);
     std::fclose(f);
     if (failed) {
         eng::logPriority(LogPriority::Warn, "read error on %s", path.c_str());

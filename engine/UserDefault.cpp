@@ -3,14 +3,18 @@
 #include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "engine/FileUtils.h"
@@ -113,6 +117,42 @@ std::string dirOf(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
+// The journal: a header page (a tag, the last record the file holds), then
+// two record slots used in turn, each a header (record number, length,
+// checksum) and the text. A record is valid when its checksum matches; its
+// number is cleared while it is rewritten, so a process killed meanwhile
+// leaves the other slot's record.
+const uint64_t kJournalTag = 0x314a445543514cULL;  // "LQCUDJ1"
+const size_t kJournalHead = 4096;
+const size_t kSlotHead = 32;
+const size_t kSlotSize = 256 * 1024;  // larger texts are written by the frame itself
+const size_t kJournalSize = kJournalHead + 2 * kSlotSize;
+
+uint64_t* journalWord(char* journal, size_t offset) { return reinterpret_cast<uint64_t*>(journal + offset); }
+char* slotOf(char* journal, uint64_t seq) { return journal + kJournalHead + (seq & 1) * kSlotSize; }
+
+uint64_t checksum(const char* p, size_t n) {
+    uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 29;
+    }
+    for (; n > 0; ++p, --n) h = (h ^ static_cast<unsigned char>(*p)) * 0x100000001b3ULL;
+    return h ^ (h >> 32);
+}
+
+// The slot's record number when its record is whole, else 0.
+uint64_t validRecord(char* slot, std::string* text) {
+    uint64_t seq = __atomic_load_n(journalWord(slot, 0), __ATOMIC_ACQUIRE);
+    uint64_t len = *journalWord(slot, 8);
+    if (seq == 0 || len > kSlotSize - kSlotHead) return 0;
+    if (checksum(slot + kSlotHead, len) != *journalWord(slot, 16)) return 0;
+    if (text) text->assign(slot + kSlotHead, len);
+    return seq;
+}
+
 }  // namespace
 
 UserDefault* UserDefault::getInstance() {  // any thread
@@ -134,82 +174,246 @@ void UserDefault::beginFrame() { g_frameDepth.fetch_add(1); }
 void UserDefault::endFrame() {
     if (g_frameDepth.fetch_sub(1) != 1 || !g_anyHeld.exchange(false)) return;
     std::lock_guard<std::mutex> lock(g_instanceMutex);
-    if (g_instance) g_instance->writeHeld();
+    if (g_instance) g_instance->handOver();
 }
 
-void UserDefault::writeHeld() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+// The frame's text into the journal and to the writer: no system call unless
+// the journal can't take it, then the file is written here.
+void UserDefault::handOver() {
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_held) return;
     m_held = false;
-    m_lastWriteOk = save();
+    serialise(m_buffer);
+    const unsigned long long version = ++m_version;
+    if (!journal(m_buffer)) {
+        bool ok = writeFile(m_buffer, version, m_seq);
+        m_dirty = !ok;
+        m_lastWriteOk = ok;
+        if (ok) requestSync();
+        return;
+    }
+    m_handed.swap(m_buffer);
+    m_handedVersion = version;
+    m_handedSeq = m_seq;
+    lock.unlock();  // the writer takes the text under it
+    // No wake-up: waking a sleeping thread cost 14 us median, 300 us p99
+    // here; the writer looks for the flag every few milliseconds.
+    m_handedFlag.store(true, std::memory_order_release);
+}
+
+bool UserDefault::journal(const std::string& text) {
+    if (!m_journal || text.size() > kSlotSize - kSlotHead) return false;
+    const uint64_t seq = m_seq + 1;
+    char* slot = slotOf(m_journal, seq);
+    __atomic_store_n(journalWord(slot, 0), 0, __ATOMIC_RELEASE);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memcpy(slot + kSlotHead, text.data(), text.size());
+    *journalWord(slot, 8) = text.size();
+    *journalWord(slot, 16) = checksum(text.data(), text.size());
+    __atomic_store_n(journalWord(slot, 0), seq, __ATOMIC_RELEASE);
+    m_seq = seq;
+    return true;
+}
+
+// Maps the journal (made when missing) and says which record is newer than
+// the file, if one is.
+void UserDefault::openJournal(unsigned long long* latest, std::string* text) {
+    *latest = 0;
+    const std::string path = m_path + ".journal";
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 ||
+        (st.st_size != static_cast<off_t>(kJournalSize) && ::ftruncate(fd, static_cast<off_t>(kJournalSize)) != 0)) {
+        eng::logPriority(LogPriority::Warn, "user defaults: no journal %s (errno %d): frames write the file", path.c_str(),
+                         errno);
+        if (fd >= 0) ::close(fd);
+        return;
+    }
+    void* map = ::mmap(nullptr, kJournalSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);  // the mapping keeps the file
+    if (map == MAP_FAILED) {
+        eng::logPriority(LogPriority::Warn, "user defaults: no journal %s (errno %d): frames write the file", path.c_str(),
+                         errno);
+        return;
+    }
+    m_journal = static_cast<char*>(map);
+    m_journalSize = kJournalSize;
+    if (*journalWord(m_journal, 0) != kJournalTag) {  // new, or not ours: start it afresh
+        std::memset(m_journal, 0, kJournalHead);
+        for (uint64_t k = 0; k < 2; ++k) __atomic_store_n(journalWord(slotOf(m_journal, k), 0), 0, __ATOMIC_RELEASE);
+        *journalWord(m_journal, 0) = kJournalTag;
+    }
+    const uint64_t applied = __atomic_load_n(journalWord(m_journal, 8), __ATOMIC_ACQUIRE);
+    uint64_t best = 0;
+    for (uint64_t k = 0; k < 2; ++k) {
+        std::string t;
+        uint64_t seq = validRecord(slotOf(m_journal, k), &t);
+        if (seq > best) {
+            best = seq;
+            text->swap(t);
+        }
+    }
+    m_seq = std::max<uint64_t>(best, applied);
+    if (best > applied) *latest = best;
+    // The first pages of both slots made writable now, so that a frame's
+    // first record takes no page fault.
+    for (uint64_t k = 0; k < 2; ++k)
+        for (size_t page = 0; page < 16 * 1024; page += 4096)
+            __atomic_fetch_or(journalWord(slotOf(m_journal, k), page), 0, __ATOMIC_RELAXED);
+    startWriter();  // here, not in a frame
 }
 
 UserDefault::UserDefault() : m_path(FileUtils::getInstance()->getWritablePath() + fileName()) {}
 
 UserDefault::~UserDefault() {
-    writeHeld();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held = false;
+        if (m_dirty) m_lastWriteOk = save();
+    }
     {
         std::lock_guard<std::mutex> lock(m_syncMutex);
         m_syncStop = true;
     }
     m_syncCond.notify_all();
-    if (m_syncer.joinable()) m_syncer.join();
-    closeFiles();
+    if (m_writer.joinable()) m_writer.join();
+    {
+        std::lock_guard<std::mutex> lock(m_fileMutex);
+        closeFiles();
+    }
+    if (m_journal) ::munmap(m_journal, m_journalSize);
+}
+
+void UserDefault::startWriter() {
+    std::lock_guard<std::mutex> lock(m_syncMutex);
+    if (!m_writer.joinable()) m_writer = std::thread(&UserDefault::writerLoop, this);
 }
 
 void UserDefault::requestSync() {
     {
         std::lock_guard<std::mutex> lock(m_syncMutex);
         m_syncPending = true;
-        if (!m_syncer.joinable()) m_syncer = std::thread(&UserDefault::syncLoop, this);
+        if (!m_writer.joinable()) m_writer = std::thread(&UserDefault::writerLoop, this);
     }
     m_syncCond.notify_one();
 }
 
-// syncer thread: makes the renamed file and its directory entry durable.
-void UserDefault::syncLoop() {
+bool UserDefault::waitWritten() {
+    {
+        std::unique_lock<std::mutex> lock(m_syncMutex);
+        m_syncCond.notify_all();
+        m_idleCond.wait(lock, [this] { return !m_handedFlag.load() && !m_writing; });
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_dirty;
+}
+
+// writer thread: looks every few milliseconds (up to 64 ms when nothing
+// came for a while) for a text a frame handed over, writes the last one
+// (several frames in between make one write), then makes the renamed file
+// and its directory entry durable.
+void UserDefault::writerLoop() {
     const std::string dir = dirOf(m_path);
+    const auto shortest = std::chrono::milliseconds(4), longest = std::chrono::milliseconds(64);
+    auto interval = shortest;
+    std::string text;
     for (;;) {
+        bool write, sync;
         {
             std::unique_lock<std::mutex> lock(m_syncMutex);
-            m_syncCond.wait(lock, [this] { return m_syncPending || m_syncStop; });
-            if (!m_syncPending) return;
+            m_syncCond.wait_for(lock, interval, [this] { return m_handedFlag.load() || m_syncPending || m_syncStop; });
+            write = m_handedFlag.exchange(false, std::memory_order_acq_rel);
+            sync = m_syncPending;
             m_syncPending = false;
+            if (!write && !sync) {
+                if (m_syncStop) return;
+                interval = std::min<std::chrono::milliseconds>(interval * 2, longest);
+                continue;
+            }
+            m_writing = true;
         }
-        // Whatever file is in place now: a later rename asks for another sync.
-        int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            if (::fsync(fd) != 0) ENG_LOG_ERROR("user defaults: sync of %s failed: errno %d", m_path.c_str(), errno);
-            ::close(fd);
+        interval = shortest;
+        if (write) {
+            unsigned long long version, seq;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                text.swap(m_handed);
+                version = m_handedVersion;
+                seq = m_handedSeq;
+                m_handedVersion = 0;  // taken
+            }
+            if (version > 0) {
+                bool ok = writeFile(text, version, seq);
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    if (!ok)
+                        m_dirty = true;
+                    else if (version == m_version && !m_held)
+                        m_dirty = false;
+                    m_lastWriteOk = ok;
+                }
+                sync = sync || ok;
+            }
         }
-        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
+        if (sync) {
+            // Whatever file is in place now: a later rename asks for another sync.
+            int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                if (::fsync(fd) != 0) ENG_LOG_ERROR("user defaults: sync of %s failed: errno %d", m_path.c_str(), errno);
+                ::close(fd);
+            }
+            int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dfd >= 0) {
+                ::fsync(dfd);
+                ::close(dfd);
+            }
         }
+        {
+            std::lock_guard<std::mutex> lock(m_syncMutex);
+            m_writing = false;
+        }
+        m_idleCond.notify_all();
     }
 }
 
 void UserDefault::load() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_values.clear();
+    m_docValid = false;
+    unsigned long long latest = 0;
+    std::string text;
+    openJournal(&latest, &text);
+    if (latest > 0) {
+        // The process ended after a frame handed its text over and before
+        // the file had it: that text is the newest.
+        if (loadText(text)) {
+            m_dirty = true;
+            m_lastWriteOk = save();
+            return;
+        }
+        m_values.clear();
+        m_docValid = false;
+    }
     struct stat st;
     if (stat(m_path.c_str(), &st) != 0) return;  // first run
     bool ok = false;
     std::string data = FileUtils::getInstance()->getFileData(m_path, &ok);
-    xmlDoc* doc = nullptr;
-    xmlNode* root = nullptr;
-    if (ok && !data.empty()) {
-        doc = readXmlSafely(data.data(), data.size());
-        if (doc) root = xmlDocGetRootElement(doc);
-    }
+    if (ok && loadText(data)) return;
+    m_values.clear();
+    m_docValid = false;
+    std::string aside = m_path + ".bad";
+    ENG_LOG_ERROR("user defaults %s malformed, kept aside as %s", m_path.c_str(), aside.c_str());
+    if (std::rename(m_path.c_str(), aside.c_str()) != 0)
+        ENG_LOG_ERROR("cannot move %s aside: errno %d", m_path.c_str(), errno);
+}
+
+bool UserDefault::loadText(const std::string& data) {
+    m_docValid = false;
+    xmlDoc* doc = data.empty() ? nullptr : readXmlSafely(data.data(), data.size());
+    xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
     if (!root || xmlStrcmp(root->name, reinterpret_cast<const xmlChar*>(kRoot)) != 0) {
         if (doc) xmlFreeDoc(doc);
-        std::string aside = m_path + ".bad";
-        ENG_LOG_ERROR("user defaults %s malformed, kept aside as %s", m_path.c_str(), aside.c_str());
-        if (std::rename(m_path.c_str(), aside.c_str()) != 0)
-            ENG_LOG_ERROR("cannot move %s aside: errno %d", m_path.c_str(), errno);
-        return;
+        return false;
     }
     for (xmlNode* n = root->children; n; n = n->next) {
         if (n->type != XML_ELEMENT_NODE || xmlStrcmp(n->name, reinterpret_cast<const xmlChar*>(kEntry)) != 0)
@@ -234,6 +438,7 @@ void UserDefault::load() {
         m_values[key] = value;
     }
     xmlFreeDoc(doc);
+    return true;
 }
 
 namespace {
@@ -255,34 +460,105 @@ void appendEscaped(std::string& out, const std::string& text, bool attribute) {
     }
 }
 
+const char kDocHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefault>\n";
+const char kDocTail[] = "</userDefault>\n";
+const char kLineEnd[] = "</entry>\n";
+
+// One entry's line, plain or hex-encoded.
+void appendLine(std::string& out, const std::string& key, const std::string& value) {
+    bool plain = xmlSafe(key) && xmlSafe(value);
+    out += plain ? "  <entry key=\"" : "  <entry hex=\"1\" key=\"";
+    if (plain) {
+        appendEscaped(out, key, true);
+        out += "\">";
+        appendEscaped(out, value, false);
+    } else {
+        out += toHex(key);
+        out += "\">";
+        out += toHex(value);
+    }
+    out += kLineEnd;
+}
+
+// What a key's line starts with, the line feed before it included: no
+// escaped text holds a line feed followed by "<", so it is found only there.
+std::string lineStart(const std::string& key, const std::string& value) {
+    std::string s = "\n";
+    appendLine(s, key, value);
+    return s.substr(0, s.find('>') + 1);
+}
+
 }  // namespace
 
 // The document as text, written directly (building a parser tree to dump it
-// cost most of a write).
-void UserDefault::serialise(std::string& out) const {
-    out.clear();
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefault>\n";
-    for (const auto& kv : m_values) {
-        bool plain = xmlSafe(kv.first) && xmlSafe(kv.second);
-        out += plain ? "  <entry key=\"" : "  <entry hex=\"1\" key=\"";
-        if (plain) {
-            appendEscaped(out, kv.first, true);
-            out += "\">";
-            appendEscaped(out, kv.second, false);
-        } else {
-            out += toHex(kv.first);
-            out += "\">";
-            out += toHex(kv.second);
-        }
-        out += "</entry>\n";
+// cost most of a write); kept up to date by each set, so that a frame's end
+// only copies it.
+void UserDefault::serialise(std::string& out) {
+    if (!m_docValid) {
+        m_doc.clear();
+        m_doc += kDocHead;
+        for (const auto& kv : m_values) appendLine(m_doc, kv.first, kv.second);
+        m_doc += kDocTail;
+        m_docValid = true;
     }
-    out += "</userDefault>\n";
+    out.assign(m_doc);
+}
+
+// Where the key's line is in the document (npos when it is not found).
+size_t UserDefault::findLine(const std::string& key, const std::string& value, size_t* end) const {
+    size_t at = m_doc.find(lineStart(key, value));
+    if (at == std::string::npos) return at;
+    size_t stop = m_doc.find(kLineEnd, at);
+    if (stop == std::string::npos) return stop;
+    *end = stop + sizeof kLineEnd - 1;
+    return at + 1;
+}
+
+// The document after an entry changed (its old value given) or came.
+void UserDefault::docSet(std::map<std::string, std::string>::iterator it, const std::string* old) {
+    if (!m_docValid) return;
+    std::string line;
+    appendLine(line, it->first, it->second);
+    size_t at, end = 0;
+    if (old) {
+        at = findLine(it->first, *old, &end);
+        if (at != std::string::npos) m_doc.replace(at, end - at, line);
+    } else {
+        auto next = std::next(it);
+        at = next == m_values.end() ? m_doc.size() - (sizeof kDocTail - 1) : findLine(next->first, next->second, &end);
+        if (at != std::string::npos) m_doc.insert(at, line);
+    }
+    if (at == std::string::npos) m_docValid = false;  // made afresh when next needed
+}
+
+void UserDefault::docErase(const std::string& key, const std::string& value) {
+    if (!m_docValid) return;
+    size_t end = 0, at = findLine(key, value, &end);
+    if (at != std::string::npos)
+        m_doc.erase(at, end - at);
+    else
+        m_docValid = false;
 }
 
 bool UserDefault::save() {
     serialise(m_buffer);
-    const char* mem = m_buffer.data();
-    const size_t size = m_buffer.size();
+    const unsigned long long version = ++m_version;
+    if (!writeFile(m_buffer, version, m_seq)) {
+        m_dirty = true;
+        return false;
+    }
+    m_dirty = false;
+    requestSync();
+    return true;
+}
+
+// Writes one version of the text unless the file holds a newer one; the
+// journal then knows the file holds every record up to seq.
+bool UserDefault::writeFile(const std::string& text, unsigned long long version, unsigned long long seq) {
+    std::lock_guard<std::mutex> lock(m_fileMutex);
+    if (version <= m_fileVersion) return true;
+    const char* mem = text.data();
+    const size_t size = text.size();
     bool ok = writeFast(mem, size);
     if (!ok) {
         closeFiles();  // the names may have changed under us: once more from the names
@@ -292,12 +568,11 @@ bool UserDefault::save() {
         ENG_LOG_ERROR("user defaults: write of %s failed: errno %d", m_path.c_str(), errno);
         closeFiles();
         ::unlink((m_path + ".tmp").c_str());
-        m_dirty = true;
         return false;
     }
-    m_dirty = false;
+    m_fileVersion = version;
     ++m_writes;
-    requestSync();
+    if (m_journal) __atomic_store_n(journalWord(m_journal, 8), static_cast<uint64_t>(seq), __ATOMIC_RELEASE);
     return true;
 }
 
@@ -351,7 +626,13 @@ void UserDefault::store(const char* key, const std::string& value) {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_values.find(key);
     if (it != m_values.end() && it->second == value && !m_dirty) return;  // the file has it
-    m_values[key] = value;
+    if (it == m_values.end()) {
+        docSet(m_values.emplace(key, value).first, nullptr);
+    } else if (it->second != value) {
+        std::string old = std::move(it->second);
+        it->second = value;
+        docSet(it, &old);
+    }
     saveOrHold();
 }
 
@@ -417,7 +698,11 @@ bool UserDefault::hasKey(const char* key) {
 void UserDefault::deleteValueForKey(const char* key) {
     if (!key) return;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_values.erase(key)) saveOrHold();
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return;
+    docErase(it->first, it->second);
+    m_values.erase(it);
+    saveOrHold();
 }
 
 void UserDefault::saveOrHold() {

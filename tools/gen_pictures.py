@@ -189,6 +189,14 @@ NAMED_SHEETS = [
     ("Hall/continuelogin/images/keeplogin", [("proess.png", 660, 24)]),
 ]
 
+# The table's chat: the text field, the own bubble (also the seats' bubble
+# background) and the 33 faces, frames "1.png" to "33.png".
+PICTURES += [
+    ("game/chat/images/editbox.png", 200, 50, (250, 250, 250, 255)),
+    ("commonality/game_chat_popo.png", 240, 140, (255, 255, 240, 230)),
+]
+NAMED_SHEETS += [("game/chat/chat", [("%d.png" % i, 48, 48) for i in range(1, 34)])]
+
 def chunk(kind, data):
     body = kind + data
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)

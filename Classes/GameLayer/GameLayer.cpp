@@ -2,6 +2,7 @@
 
 #include "Classes/CGameLogic.h"
 #include "Classes/GConfig.h"
+#include "Classes/GameLayer/ChatShowLayer.h"
 #include "Classes/GameLayer/CompairItemLayer.h"
 #include "Classes/GameLayer/CompairLayer.h"
 #include "Classes/GameLayer/DN_ScoreChange.h"
@@ -92,6 +93,9 @@ eng::NodeLoaderLibrary* GameLayer::newLoaderLibrary() {
     lib->registerNodeLoader("CompairItem", CompairItemLoader::loader());
     lib->registerNodeLoader("GameOverLayer", GameOverLayerLoader::loader());
     lib->registerNodeLoader("GameOverItem", GameOverItemLoader::loader());
+    // The chat bubbles.
+    lib->registerNodeLoader("ChatShowLayer", ChatShowLayerLoader::loader());
+    lib->registerNodeLoader("ChatShowItemLayer", ChatShowItemLayerLoader::loader());
     return lib;
 }
 
@@ -156,7 +160,7 @@ bool GameLayer::onAssignMember(eng::Ref* target, const char* memberName, eng::No
     BIND_MEMBER(this, "m_paiShun", eng::Label*, m_paiShun);
     BIND_MEMBER(this, "m_win", eng::Sprite*, m_win);
     BIND_MEMBER(this, "m_pMenuItemTimeOpen", eng::MenuItem*, m_pMenuItemTimeOpen);
-    BIND_MEMBER(this, "m_pChatShowLayer", eng::Layer*, m_pChatShowLayer);
+    BIND_MEMBER(this, "m_pChatShowLayer", ChatShowLayer*, m_pChatShowLayer);
     BIND_MEMBER(this, "m_pTaskCoinOut", eng::Sprite*, m_pTaskCoinOut);
     BIND_MEMBER(this, "m_pCastLayer", eng::Layer*, m_pCastLayer);
     BIND_MEMBER(this, "m_pColorLayer", eng::LayerColor*, m_pColorLayer);
@@ -440,7 +444,6 @@ void GameLayer::backToHall() {
 
 // Handlers and deferred work the table's other parts fill in.
 void GameLayer::unhandled(const char* what) { ENG_LOG("GameLayer %s", what); }
-void GameLayer::onChatMsgClick(eng::Ref*) { unhandled("onChatMsgClick"); }
 void GameLayer::OnGiftOpen(eng::Ref*) { unhandled("OnGiftOpen"); }
 void GameLayer::onDuiJuClick(eng::Ref*) { unhandled("onDuiJuClick"); }
 void GameLayer::onMoreCoins(eng::Ref*) { unhandled("onMoreCoins"); }

@@ -28,6 +28,7 @@ class Sprite;
 }  // namespace eng
 
 class CGameLogic;
+class ChatShowLayer;
 class CompairLayer;
 class DN_ScoreChange;
 class GameOverLayer;
@@ -215,6 +216,15 @@ public:
     eng::Label* getTipsText() const { return m_tipsText; }
     const eng::Point& getTipsBgHome() const { return m_tipsBgHome; }
 
+    // ---- Chat (GameLayerChat.cpp) ----
+    // A received text or face of a seat id, shown above the seat.
+    void StartShowChat(int seat, std::string text) override;
+    void ShowExp(int seat, int face) override;
+    // The chat panel's hidden command: the seat heads show player ids.
+    void onChatCombineCallBack(eng::Node* sender);
+    static constexpr int kChatPanelTag = 101;
+    static constexpr int kChatPanelZ = 628;
+
     // Layout members (each checked before use).
     eng::RefPtr<DN_clock> m_clock;
     eng::RefPtr<DN_ScoreChange> m_scoreChange;
@@ -224,7 +234,7 @@ public:
     eng::RefPtr<eng::Label> m_paiShun;
     eng::RefPtr<eng::Sprite> m_win;
     eng::RefPtr<eng::MenuItem> m_pMenuItemTimeOpen;
-    eng::RefPtr<eng::Layer> m_pChatShowLayer;
+    eng::RefPtr<ChatShowLayer> m_pChatShowLayer;
     eng::RefPtr<eng::Sprite> m_pTaskCoinOut;
     eng::RefPtr<eng::Layer> m_pCastLayer;
     eng::RefPtr<eng::LayerColor> m_pColorLayer;

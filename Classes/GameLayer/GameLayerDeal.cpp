@@ -6,6 +6,7 @@
 
 #include "Classes/CGameLogic.h"
 #include "Classes/CPokerLogic.h"
+#include "Classes/GameLayer/ChatShowLayer.h"
 #include "Classes/GameLayer/CompairLayer.h"
 #include "Classes/GameLayer/DN_clock.h"
 #include "Classes/GameLayer/QDealPokerAnim.h"

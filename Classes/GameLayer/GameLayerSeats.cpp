@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "Classes/CGameLogic.h"
+#include "Classes/GameLayer/ChatShowLayer.h"
 #include "Classes/GameLayer/DN_ScoreChange.h"
 #include "Classes/GameLayer/QLOtherHoldPokerManagerLayer.h"
 #include "Classes/GameLayer/UserInfoLayer.h"
@@ -87,7 +88,7 @@ void GameLayer::onSelfSitDown(PlayerInfo info) {
     removeLoading();
     if (m_allPlayer) m_allPlayer->onSelfSitDown(info);
     if (m_scoreChange) m_scoreChange->onSelfSitDown(info.seatId);
-    // The chat bubbles follow the seats once the table's chat is built.
+    if (m_pChatShowLayer) m_pChatShowLayer->onSelfSitDown(info.seatId);
     displayCoinNickName();
 }
 

@@ -117,7 +117,7 @@ void GameConfig::readWebs(xmlNodePtr node) {
     forChildren(node, "web", [this](xmlNodePtr c) {
         Attrs ac(c);
         std::string key = ac.str("webkey");
-        m_webs[key] = ac.str("weburl");
+        m_webs.insert_or_assign(std::move(key), ac.str("weburl"));
     });
 }
 
@@ -260,7 +260,7 @@ void GameConfig::readResources(xmlNodePtr node) {
     forChildren(node, "resource", [this](xmlNodePtr c) {
         Attrs ac(c);
         std::string module = ac.str("module");
-        m_resVersions[module] = ac.integer("resversion", "ersversion");
+        m_resVersions.insert_or_assign(std::move(module), ac.integer("resversion", "ersversion"));
     });
 }
 
@@ -302,7 +302,7 @@ void GameConfig::readSwitchs(xmlNodePtr node) {
     forChildren(node, "switch", [this](xmlNodePtr c) {
         Attrs ac(c);
         std::string key = ac.str("key", "switchkey");
-        m_switches[key] = ac.integer("value", "switchValue") > 0;
+        m_switches.insert_or_assign(std::move(key), ac.integer("value", "switchValue") > 0);
     });
 }
 

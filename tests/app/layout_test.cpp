@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "Classes/GameLayer/ChatCombineLayer.h"
 #include "Classes/GameLayer/GameLayer.h"
 #include "Classes/GameLayer/UserDetailLayer.h"
 #include "Classes/GameLayer/PokerGroupItem.h"
@@ -59,6 +60,10 @@ TEST_F(AppTest, EveryLayoutFileReadsWithItsScreensLoader) {
         {"KeepLoginLayer", [] { return KeepLoginLayer::read(); }, {}},
         {"NewerGiveLayer", [] { return NewerGiveLayer::read(); }, {}},
         {"NewSevenDaysLayer", [] { return NewSevenDaysLayer::read(); }, {}},
+        // The chat panel, and the chat bubbles inside the table scene's layout.
+        {"ChatCombineLayer", [] { return ChatCombineLayer::read(); }, {}},
+        {"ChatShowLayer", [] { return et::findByMemberName(GameLayer::preLoad(), "m_pChatShowLayer"); }, {}},
+        {"ChatShowItemLayer", [] { return et::findByMemberName(GameLayer::preLoad(), "m_pItem3"); }, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);

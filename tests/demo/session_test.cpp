@@ -368,6 +368,9 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
         "finished arranging", "comparison ended:", "your rows against seat 1 (", "your rows against seat 2 (",
         "your rows against seat 3 (", "result: seat 0 total", "host: coins: 20000 before, ",
         "result line 0: Tester (own), 8 cards", "result panel counts down at 9 s; next tapped", "result panel closed",
+        // After the hand: a phrase by the chat panel, shown in the own bubble.
+        "host: chat panel opened: 7 phrases", "host: phrase tapped: Hello everyone!; the panel closed",
+        "host: own bubble: HELLO EVERYONE!",
         "host: options panel dragged open", "leaving the table", "host: scene: hall (TableLayer)", "host: hall: nickname Tester",
         "host: options: shake on, power saving off, auto on, music 0.50, effects 0.50",
         "host: options closed by a tap outside", "host: scene: rankings (RankListLayer)",
@@ -398,7 +401,7 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
                             "host: heads: seat 0 Tester, seat 1 ", "host: own head at view seat 0: seat 0 Tester",
                             "empty\n", "host: heads: seat 0 Tester", "result panel closed",
                             "host: tapped the head of seat", "host: popup: nickname ", ", win rate ",
-                            "host: popup closed by a tap outside it", "leaving the table"});
+                            "host: popup closed by a tap outside it", "host: own bubble: ", "leaving the table"});
     // Each row's outcome against each seat, the shots and specials, the coins.
     for (const std::string& rows : valuesAfter(run.out, "host: your rows against seat ")) {
         const std::string outcome = rows.substr(rows.find(": ") + 2);

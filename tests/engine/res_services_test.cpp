@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -265,8 +266,10 @@ TEST_F(UserDefaultTest, FrameWritesItsSettingsOnceAtItsEnd) {
     eng::Director::getInstance()->step(1.f / 60.f);
     EXPECT_EQ(writesInFrame, 0u);
     EXPECT_FALSE(onDiskInFrame);
+    EXPECT_TRUE(ud->waitWritten());  // the store's writer writes the file the frame handed over
     EXPECT_EQ(ud->writeCount(), start + 1);
     eng::Director::getInstance()->step(1.f / 60.f);  // nothing set: no write
+    EXPECT_TRUE(ud->waitWritten());
     EXPECT_EQ(ud->writeCount(), start + 1);
 
     // A reader of the file alone (no destroy: that would write what is held).
@@ -346,6 +349,131 @@ TEST_F(UserDefaultTest, FrameSettingsSurviveAKillAfterTheFrame) {
         eng::UserDefault::destroyInstance();
         ::unlink((wdir + "frame-done").c_str());
     }
+}
+
+// Child side of the self-kill test: values set outside a frame, then a
+// frame changes, adds and deletes some, and the process kills itself at once
+// (before the store's writer, which looks every few milliseconds, can write).
+TEST(UserDefaultCrashChild, FrameThenSelfKill) {
+    const char* w = std::getenv("QC_UD_SELFKILL_DIR");
+    if (!w) GTEST_SKIP() << "only run as the self-kill test's child";
+    eng::FileUtils::getInstance()->setWritablePath(w);
+    auto* ud = eng::UserDefault::getInstance();
+    ud->setIntegerForKey("k", 1);
+    ud->setStringForKey("gone", "soon");
+    eng::MainThreadQueue::post([&] {
+        ud->setIntegerForKey("k", 2);
+        ud->setStringForKey("odd", std::string("\x01\xff<&>", 5));
+        ud->deleteValueForKey("gone");
+    });
+    eng::Director::getInstance()->step(1.f / 60.f);
+    ::kill(::getpid(), SIGKILL);
+}
+
+// Runs the self-kill child once in wdir; true when it died by SIGKILL.
+bool runSelfKillChild(const std::string& wdir) {
+    std::string envDir = "QC_UD_SELFKILL_DIR=" + wdir;
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(&envDir[0]);
+    env.push_back(nullptr);
+    std::string filter = "--gtest_filter=UserDefaultCrashChild.FrameThenSelfKill";
+    char* argv[] = {const_cast<char*>("/proc/self/exe"), &filter[0], nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, env.data()) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// The frame's values are in the journal when the file is not written yet:
+// the next load takes them and writes the file.
+TEST_F(UserDefaultTest, FrameHandedOverThenKilledIsLoadedFromTheJournal) {
+    for (int round = 0; round < 3; ++round) {
+        const std::string wdir = dir + "selfkill" + std::to_string(round) + "/";
+        eng::UserDefault::destroyInstance();
+        ASSERT_TRUE(runSelfKillChild(wdir));
+        eng::FileUtils::getInstance()->setWritablePath(wdir);
+        auto* ud = eng::UserDefault::getInstance();
+        EXPECT_EQ(ud->getIntegerForKey("k"), 2) << "round " << round;
+        EXPECT_EQ(ud->getStringForKey("odd"), std::string("\x01\xff<&>", 5));
+        EXPECT_FALSE(ud->hasKey("gone"));
+        EXPECT_FALSE(exists(wdir + eng::UserDefault::fileName() + ".bad"));
+        // ... and the file alone has them now.
+        EXPECT_NE(readAll(ud->filePath()).find("<entry key=\"k\">2</entry>"), std::string::npos);
+        eng::UserDefault::destroyInstance();
+    }
+}
+
+// A journal record that does not check out is never loaded: the file (or
+// the older record) is.
+TEST_F(UserDefaultTest, DamagedJournalRecordIsIgnored) {
+    const std::string wdir = dir + "damaged/";
+    eng::UserDefault::destroyInstance();
+    ASSERT_TRUE(runSelfKillChild(wdir));
+    const std::string journal = wdir + eng::UserDefault::fileName() + ".journal";
+    std::string bytes = readAll(journal);
+    const std::string two = "<entry key=\"k\">2<";
+    size_t at = bytes.find(two);
+    ASSERT_NE(at, std::string::npos);
+    for (; at != std::string::npos; at = bytes.find(two, at + 1)) bytes[at + two.size() - 2] = '7';
+    writeFile(journal, bytes);
+    eng::FileUtils::getInstance()->setWritablePath(wdir);
+    auto* ud = eng::UserDefault::getInstance();
+    int k = ud->getIntegerForKey("k");
+    EXPECT_TRUE(k == 1 || k == 2) << k;  // 2 when the writer got to the file before the kill
+    EXPECT_FALSE(exists(wdir + eng::UserDefault::fileName() + ".bad"));
+}
+
+// The document each set keeps up to date matches the values: random sets
+// (plain, escaped and hex-encoded), changes between those forms and deletes,
+// inside and outside frames, checked against a model after each reload.
+TEST_F(UserDefaultTest, KeptDocumentFollowsRandomSetsAndDeletes) {
+    const std::string values[] = {"1", "two", "a&b<c>\"", "line\nfeed", std::string("\x01\xfe", 2), "", "\xe4\xb8\xad"};
+    const std::string keys[] = {"a", "b", "k&<", "m", std::string("\x02z", 2), "z", "tab\tkey"};
+    std::map<std::string, std::string> model;
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    auto* ud = eng::UserDefault::getInstance();
+    for (int round = 0; round < 8; ++round) {
+        auto ops = [&] {
+            for (int i = 0; i < 40; ++i) {
+                const std::string& key = keys[next(7)];
+                if (next(5) == 0) {
+                    ud->deleteValueForKey(key.c_str());
+                    model.erase(key);
+                } else {
+                    const std::string& value = values[next(7)];
+                    ud->setStringForKey(key.c_str(), value);
+                    model[key] = value;
+                }
+            }
+        };
+        if (round % 2) {
+            eng::MainThreadQueue::post(ops);
+            eng::Director::getInstance()->step(1.f / 60.f);
+        } else {
+            ops();
+        }
+        eng::UserDefault::destroyInstance();
+        ud = eng::UserDefault::getInstance();
+        for (const std::string& key : keys) {
+            auto it = model.find(key);
+            EXPECT_EQ(ud->hasKey(key.c_str()), it != model.end()) << "round " << round << " key " << key;
+            if (it != model.end()) {
+                EXPECT_EQ(ud->getStringForKey(key.c_str(), "missing"), it->second) << key;
+            }
+        }
+    }
+    eng::Director::destroyInstance();
 }
 
 TEST(AudioEngineTest, RecordsEveryCallAndKeepsState) {

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <thread>
 
 #include "engine/Animation.h"
@@ -459,4 +460,23 @@ TEST_F(ResTest, RememberedPathThatHasGoneIsLookedUpAgain) {
     ASSERT_EQ(::unlink((root + "b/x.txt").c_str()), 0);
     EXPECT_FALSE(fu->isFileExist("x.txt"));
     EXPECT_EQ(fu->fullPathForFilename("x.txt"), "");
+}
+
+// The read opens a remembered path straight away: what it opened decides.
+TEST_F(ResTest, RememberedPathNowADirectoryOrAPipeIsNotReadAsTheFile) {
+    eng::FileUtils* fu = eng::FileUtils::getInstance();
+    fu->setSearchPaths({"a", "b"});
+    put("a/x.txt", "one");
+    put("b/x.txt", std::string(70000, 'z'));  // longer than one read
+    EXPECT_EQ(fu->getFileData("x.txt"), "one");
+    ASSERT_EQ(::unlink((root + "a/x.txt").c_str()), 0);
+    ASSERT_EQ(::mkdir((root + "a/x.txt").c_str(), 0700), 0);
+    bool ok = false;
+    EXPECT_EQ(fu->getFileData("x.txt", &ok), std::string(70000, 'z'));
+    EXPECT_TRUE(ok);
+    // A pipe by its full name is not opened (that would wait for a writer).
+    ASSERT_EQ(::mkfifo((root + "pipe").c_str(), 0600), 0);
+    ok = true;
+    EXPECT_EQ(fu->getFileData(root + "pipe", &ok), "");
+    EXPECT_FALSE(ok);
 }

@@ -7,6 +7,8 @@
 #include "core/app/Game.h"
 #include "core/app/ResFolders.h"
 #include "core/manager/ITable.h"
+#include "Classes/GameLayer/ChatCombineLayer.h"
+#include "Classes/GameLayer/ChatShowLayer.h"
 #include "Classes/GameLayer/CompairLayer.h"
 #include "Classes/GameLayer/DN_clock.h"
 #include "Classes/GameLayer/GameOverItemLayer.h"
@@ -218,7 +220,7 @@ void HostTable::handEnded() {
     if (m_detail == kNoResultYet) m_detail = kTapHead;
     if (++s_handsDone >= s_hands) {
         if (m_detail == kDetailDone)
-            leaveTable();
+            m_chat = kChatOpen;
         else
             m_leaveWhenDone = true;
     }
@@ -284,6 +286,7 @@ void HostTable::update(float dt) {
         }
     }
     stepDetail();
+    stepChat();
 }
 
 // After the first result panel's next (or the comparison's end while
@@ -323,8 +326,60 @@ void HostTable::stepDetail() {
             s_trail("no popup opened");
         }
         m_detail = kDetailDone;
-        if (m_leaveWhenDone) leaveTable();
+        if (m_leaveWhenDone) m_chat = kChatOpen;
         return;
+    default:
+        return;
+    }
+}
+
+// The chat button once no arranging panel covers it, the first phrase of the
+// panel, then the own bubble as the server's echo shows it; then the leave.
+void HostTable::stepChat() {
+    switch (m_chat) {
+    case kChatOpen: {
+        CGameLogic* logic = g_game.getGameLogic();
+        const bool arranging = (logic && logic->getGameState() == 4) || (m_pCutPockerLayer && m_pCutPockerLayer->isVisible());
+        if (arranging && ++m_chatFrames < 600) return;
+        m_chatFrames = 0;
+        if (!tapFor(eng::testing::findMenuItemByHandler(this, "chatClick"), "chat", s_trail)) {
+            s_failed = true;
+            return;
+        }
+        auto* panel = dynamic_cast<ChatCombineLayer*>(getChildByTag(kChatPanelTag));
+        if (!panel) {
+            s_trail("no chat panel opened");
+            s_failed = true;
+            return;
+        }
+        s_trail("chat panel opened: " + std::to_string(panel->getPhrases().size()) + " phrases, a record of " +
+                std::to_string(panel->getRecord().size()) + " lines");
+        eng::TableViewCell* cell = panel->getTableView() ? panel->getTableView()->cellAtIndex(0) : nullptr;
+        auto* phrase = cell ? dynamic_cast<eng::Label*>(cell->getChildByTag(ChatCombineLayer::kCellLabelTag)) : nullptr;
+        eng::testing::TapResult tapped = phrase ? eng::testing::tapNodeHandledBy(phrase, panel->getTableView())
+                                                : eng::testing::TapResult::fail("no phrase shown");
+        if (!tapped) {
+            s_trail("phrase not tapped: " + tapped.error());
+            s_failed = true;
+            return;
+        }
+        s_trail("phrase tapped: " + phrase->getString() + (getChildByTag(kChatPanelTag) ? "; the panel stayed" : "; the panel closed"));
+        m_chat = kChatSent;
+        return;
+    }
+    case kChatSent: {
+        eng::Label* own = m_pChatShowLayer ? m_pChatShowLayer->getOwnLabel() : nullptr;
+        if (own && own->isVisible() && m_pChatShowLayer->getOwnBubble()->isVisible()) {
+            s_trail("own bubble: " + own->getString());
+        } else if (++m_chatFrames < 600) {
+            return;
+        } else {
+            s_trail("no own bubble within 10 s");
+        }
+        m_chat = kChatDone;
+        leaveTable();
+        return;
+    }
     default:
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The table scene of the client host: the built table scene, with the
 // player's taps on the arranging panel (the first suggestion, else the hint
-// and row buttons, then submit), leaving after the hands to play, and a
+// and row buttons, then submit), after the hands to play a phrase by the chat
+// panel (the own bubble trailed) and leaving, and a
 // trail line for each step of a hand. Main thread only.
 #include <functional>
 #include <string>
@@ -66,4 +67,10 @@ private:
     int m_detailFrames = 0;
     bool m_leaveWhenDone = false;
     bool m_arranged = false;
+
+    // After the last hand, before leaving: the chat button, the first
+    // phrase, the own bubble that the server's echo shows.
+    void stepChat();
+    enum { kNoChat, kChatOpen, kChatSent, kChatDone } m_chat = kNoChat;
+    int m_chatFrames = 0;
 };
