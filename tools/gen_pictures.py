@@ -197,6 +197,16 @@ PICTURES += [
 ]
 NAMED_SHEETS += [("game/chat/chat", [("%d.png" % i, 48, 48) for i in range(1, 34)])]
 
+# The table's tasks, time gift and more-coins button: the task coin of the
+# banner, the gift's coin and its light, the task light, the more-coins flash.
+PICTURES += [
+    ("Hall/common/taskCoin.png", 40, 40, (250, 200, 40, 255)),
+    ("Hall/common/youxidou_light.png", 48, 48, (255, 250, 190, 150)),
+    ("game/images/TaskdisplayLight.png", 160, 36, (255, 240, 160, 120)),
+    ("game/images/time_close.png", 48, 48, (160, 90, 40, 255)),
+]
+SHEETS += [("game/images/morecoins", "morecoins", 4, 80, 48)]
+
 def chunk(kind, data):
     body = kind + data
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)

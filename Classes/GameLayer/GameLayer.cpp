@@ -116,8 +116,10 @@ void GameLayer::onEnter() {
     }
     if (GameSDK* sdk = g_lobby.getGameSDK()) sdk->getGameManager()->reqMyFare();
     if (!g_pGameInfoConfig) g_pGameInfoConfig = new GConfig();
+    initGonggao();
     initData();
     initFontName();
+    initGiftNode();
     showVipLevel();
     if (logic) {
         logic->setGameInter(this);
@@ -128,6 +130,8 @@ void GameLayer::onEnter() {
     schedule(schedule_selector(GameLayer::updateGiftTime), 1.f);
     schedule(schedule_selector(GameLayer::updateGonggao), 1.f);
     initSoundStauts();
+    setPtCoinOut();
+    showMoreCoins();
     scheduleUpdate();
 }
 
@@ -300,6 +304,7 @@ void GameLayer::initData() {
     cleanAllPocker();
     m_latestCoin = 0;
     unschedule(schedule_selector(GameLayer::updataUserInfo));
+    m_taskLightArmed = true;
     if (m_allPlayer && logic && logic->getSeeID()) m_allPlayer->setSeeID();
     if (m_scoreChange) m_scoreChange->setGameLogic(logic);
     if (g_pGameConfig && m_LabelSceneName && logic) {
@@ -338,6 +343,7 @@ void GameLayer::setAllVisiableFalse() {
 
 void GameLayer::CleanAllInfo() {
     m_gameState = 5;
+    forgetTask();
     if (m_pColorLayer) m_pColorLayer->setVisible(false);
     m_droppingResults = true;
     if (m_Overlayer) m_Overlayer->setVisible(false);
@@ -444,13 +450,3 @@ void GameLayer::backToHall() {
 
 // Handlers and deferred work the table's other parts fill in.
 void GameLayer::unhandled(const char* what) { ENG_LOG("GameLayer %s", what); }
-void GameLayer::OnGiftOpen(eng::Ref*) { unhandled("OnGiftOpen"); }
-void GameLayer::onDuiJuClick(eng::Ref*) { unhandled("onDuiJuClick"); }
-void GameLayer::onMoreCoins(eng::Ref*) { unhandled("onMoreCoins"); }
-void GameLayer::TastReq(float) { unhandled("TastReq"); }
-void GameLayer::TastFinish(float) { unhandled("TastFinish"); }
-void GameLayer::GiftReq(float) { unhandled("GiftReq"); }
-void GameLayer::GiftGet(float) { unhandled("GiftGet"); }
-void GameLayer::updateTime(float) {}
-void GameLayer::updateGiftTime(float) {}
-void GameLayer::updateGonggao(float) {}

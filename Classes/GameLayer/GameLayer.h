@@ -144,7 +144,7 @@ public:
     void displayCoinNickName();
     void showVipLevel();
     void displayGameInfo();
-    // The pay offer (a log line until the table's offers are built).
+    // The pay offer of a goods record of the configuration (GameLayerTasks.cpp).
     virtual void onPay(int goodId, int count, const std::string& tips);
     // OK and Cancel of the higher-table dialog.
     void OnSelfGotoHighRoom(eng::Ref* sender);
@@ -399,4 +399,45 @@ private:
     // hands ok runs at once.
     void confirm(int z, int type, eng::SEL_MenuHandler ok, const std::string& key);
     static int ownCoin();
+
+    // ---- Tasks, the time gift, the banner and pay offers (GameLayerTasks.cpp) ----
+public:
+    // The table task: its description waits for the banner; its result.
+    void onSetpaixingTask(int fares, int coins, std::string name, std::string desc) override;
+    void onFinishPaixingTask(int fares, int coins) override;
+    void initGonggao();
+    void initGiftNode();
+    void setPtCoinOut();
+    void showMoreCoins();
+    void showGongGao();
+    void showTask();
+    void endTask(float duration);
+    void showTaskLight();
+    int getGiftSeconds() const { return m_giftSeconds; }
+    bool hasPendingTask() const { return m_taskPending; }
+    const std::string& getPendingTask() const { return m_taskText; }
+    bool isBannerBusy() const { return m_bannerBusy; }
+    bool isTaskBannerShown() const { return m_taskShown; }
+    bool isTaskLightArmed() const { return m_taskLightArmed; }
+    eng::Label* getGonggaoLabel() const { return m_gonggaoLabel; }
+    eng::Node* getTaskBanner() const { return m_taskBanner; }
+    eng::Label* getTaskLabel() const { return m_taskLabel; }
+    eng::Node* getGiftNode() const { return m_giftNode; }
+    static constexpr int kGiftNodeZ = 630;
+    static constexpr int kGiftFlightTag = 610;
+
+private:
+    void forgetTask();
+    int m_giftSeconds = 0;
+    std::string m_taskText;
+    bool m_taskPending = false;
+    bool m_bannerBusy = false;
+    bool m_taskShown = false;
+    bool m_taskLightArmed = false;
+    eng::Point m_taskNodeHome;
+    eng::Node* m_giftNode = nullptr;          // child
+    eng::Node* m_castView = nullptr;          // child: the banner window
+    eng::Label* m_gonggaoLabel = nullptr;     // in the banner window
+    eng::Node* m_taskBanner = nullptr;        // in the banner window
+    eng::Label* m_taskLabel = nullptr;        // in the task banner
 };

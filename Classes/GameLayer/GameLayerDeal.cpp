@@ -64,6 +64,8 @@ void GameLayer::handStart(bool takeFee) {
     m_latestCoin = 0;
     if (m_allPlayer) m_allPlayer->onGameStart();
     if (!takeFee) return;
+    // Once a hand: the deal runs these steps again.
+    m_taskLightArmed = true;
     CGameLogic* logic = g_game.getGameLogic();
     ITable* table = logic ? logic->getTable() : nullptr;
     const TableConfig* config =

@@ -127,10 +127,6 @@ void GameLayer::onUserSitCallBack(eng::Node*) {
     }
 }
 
-void GameLayer::onPay(int goodId, int count, const std::string&) {
-    ENG_LOG("GameLayer onPay goods %d x %d: the table's pay offer is not built yet", goodId, count);
-}
-
 void GameLayer::displayCoinNickName() {
     IGameManager* mgr = manager();
     if (m_pPlayerNickNameLabel) {

@@ -52,6 +52,12 @@ public:
     }
     std::map<int, std::string> answers;
     std::vector<std::pair<int, std::string>> calls;
+    // Purchases through the platform's dialog: "count x goods for user (note)".
+    void buyItemWithDlg(int count, int itemId, int userId, std::string note) override {
+        buys.push_back(std::to_string(count) + " x " + std::to_string(itemId) + " for " + std::to_string(userId) +
+                       " (" + note + ")");
+    }
+    std::vector<std::string> buys;
 };
 
 // The ids of the events it hears, in order.

@@ -218,3 +218,169 @@ TEST_F(DemoServerTest, MatchSignUpCancelCountAndTheAttendanceAward) {
 }
 
 }  // namespace
+
+#include "GamblingPartyTask.pb.h"
+#include "Game.pb.h"
+#include "GameNotify.pb.h"
+#include "Rsp_PlayTimeGiftBag.pb.h"
+#include "Trandeck.pb.h"
+
+namespace {
+
+int retCode(const gspeer::Packet& p) {
+    tutorial::Ans_NormalReturn r;
+    return r.ParsePartialFromString(p.body) ? r.retcode() : -99;
+}
+
+class DemoServerSeatTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        options.speed = 1;    // no hand starts within the test
+        options.opponents = 2;  // room for two players at table 1101
+        std::string error;
+        ASSERT_TRUE(server.start(options, &error)) << error;
+    }
+    demo::Options options;
+    DemoServerThread server;
+};
+
+// Standing up keeps the player at the table as a looker; sitting down takes
+// a free seat; the other player hears 214 and 213; a taken seat is refused.
+TEST_F(DemoServerSeatTest, StandUpAndSitDownBetweenHands) {
+    Wire me(server.port()), other(server.port());
+    gspeer::Packet p;
+    me.login(20001);
+    other.login(20002);
+    ASSERT_TRUE(me.waitFor(100, &p));
+    ASSERT_TRUE(other.waitFor(100, &p));
+    me.quickStart(11);
+    ASSERT_TRUE(me.waitFor(200, &p));
+    other.quickStart(11);
+    ASSERT_TRUE(other.waitFor(200, &p));
+    tutorial::Ans_Pro_OnEnterTable entered;
+    ASSERT_TRUE(entered.ParsePartialFromString(p.body));
+    ASSERT_EQ(entered.tableid(), 1101);
+
+    tutorial::Req_StandUp stand;
+    stand.set_roomid(11);
+    stand.set_tableid(1101);
+    me.send(204, stand.SerializePartialAsString());
+    ASSERT_TRUE(me.waitFor(204, &p));
+    EXPECT_EQ(retCode(p), 0);
+    ASSERT_TRUE(other.waitFor(214, &p));
+    tutorial::Ans_Pro_NotifyStandUp up;
+    ASSERT_TRUE(up.ParsePartialFromString(p.body));
+    EXPECT_EQ(up.userid(), 20001);
+    me.send(204, stand.SerializePartialAsString());
+    ASSERT_TRUE(me.waitFor(204, &p));
+    EXPECT_EQ(retCode(p), 1) << "not seated any more";
+
+    tutorial::Req_SitDown sit;
+    sit.set_roomid(11);
+    sit.set_tableid(1101);
+    sit.set_seatid(1);  // a robot's
+    me.send(203, sit.SerializePartialAsString());
+    ASSERT_TRUE(me.waitFor(203, &p));
+    EXPECT_EQ(retCode(p), 1);
+    sit.set_seatid(0);
+    me.send(203, sit.SerializePartialAsString());
+    ASSERT_TRUE(me.waitFor(213, &p)) << "the seat's news comes first";
+    tutorial::Ans_Pro_NotifySitDown news;
+    ASSERT_TRUE(news.ParsePartialFromString(p.body));
+    EXPECT_EQ(news.userid(), 20001);
+    EXPECT_EQ(news.seatid(), 0);
+    ASSERT_TRUE(me.waitFor(203, &p));
+    EXPECT_EQ(retCode(p), 0);
+    ASSERT_TRUE(other.waitFor(213, &p));
+}
+
+// The time gift is one second from ready until it is taken; then the next.
+TEST_F(DemoServerTest, TimeGiftReadyUntilTaken) {
+    Wire w(server.port());
+    gspeer::Packet p;
+    w.login(20001);
+    ASSERT_TRUE(w.waitFor(100, &p));
+    auto status = [&] {
+        w.send(118, "");
+        EXPECT_TRUE(w.waitFor(118, &p));
+        tutorial::PlayTimeGiftBagQueryMsg q;
+        EXPECT_TRUE(q.ParsePartialFromString(p.body));
+        return std::make_pair(q.total(), q.passed());
+    };
+    EXPECT_EQ(status(), std::make_pair(60, 59));
+    EXPECT_EQ(status(), std::make_pair(60, 59));
+    w.send(117, "");
+    ASSERT_TRUE(w.waitFor(117, &p));
+    tutorial::PlayTimeGiftBagGivingMsg gift;
+    ASSERT_TRUE(gift.ParsePartialFromString(p.body));
+    EXPECT_EQ(gift.givingcoin(), 100);
+    EXPECT_EQ(gift.nextseconds(), 1200);
+    EXPECT_EQ(status(), std::make_pair(1200, 0));
+}
+
+class DemoServerHandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        options.speed = 50;
+        std::string error;
+        ASSERT_TRUE(server.start(options, &error)) << error;
+    }
+    demo::Options options;
+    DemoServerThread server;
+};
+
+// Each hand's start brings a type-1 notice and a table task; its result
+// (earned with a won hand) follows the settlement.
+TEST_F(DemoServerHandTest, HandNoticeTableTaskAndItsResult) {
+    Wire w(server.port());
+    gspeer::Packet p;
+    w.login(20001);
+    ASSERT_TRUE(w.waitFor(100, &p));
+    w.quickStart(11);
+    ASSERT_TRUE(w.waitFor(200, &p));
+    ASSERT_TRUE(w.waitFor(300, &p));
+    ASSERT_TRUE(w.waitFor(308, &p));
+    tutorial::GameNotifyMsg notice;
+    ASSERT_TRUE(notice.ParsePartialFromString(p.body));
+    EXPECT_EQ(notice.type(), 1);
+    EXPECT_NE(notice.msg().find("Hand 1"), std::string::npos) << notice.msg();
+    ASSERT_TRUE(w.waitFor(123, &p));
+    tutorial::Ans_GamblingPartyTask task;
+    ASSERT_TRUE(task.ParsePartialFromString(p.body));
+    EXPECT_EQ(task.tableid(), 1101);
+    EXPECT_FALSE(task.desc().empty());
+    EXPECT_GT(task.fares(), 0);
+
+    // Rows the server refuses: it arranges them and the hand settles.
+    Trandeck::Req_CutPokerOver cut;
+    cut.mutable_ppokers()->set_dun1(0);
+    cut.mutable_ppokers()->set_dun2(0);
+    cut.mutable_ppokers()->set_dun3(0);
+    tutorial::Pro_GameMsg msg;
+    msg.set_roomid(11);
+    msg.set_tableid(1101);
+    msg.set_gamecmdid(1100);
+    msg.set_parambytes(cut.SerializePartialAsString());
+    w.send(302, msg.SerializePartialAsString());
+    int total = 0;
+    bool settled = false;
+    while (!settled && w.waitFor(302, &p)) {
+        tutorial::Pro_GameMsg game;
+        ASSERT_TRUE(game.ParsePartialFromString(p.body));
+        if (game.gamecmdid() != 1206) continue;
+        Trandeck::Ans_Result result;
+        ASSERT_TRUE(result.ParsePartialFromString(game.parambytes()));
+        for (const auto& r : result.resultinfo())
+            if (r.userid() == 20001) total = r.totalwin();
+        settled = true;
+    }
+    ASSERT_TRUE(settled);
+    ASSERT_TRUE(w.waitFor(124, &p));
+    tutorial::Ans_GamblingPartyTaskResult done;
+    ASSERT_TRUE(done.ParsePartialFromString(p.body));
+    ASSERT_EQ(done.list_size(), 1) << "the player on the connection only";
+    EXPECT_EQ(done.list(0).userid(), 20001);
+    EXPECT_EQ(done.list(0).fares(), total > 0 ? task.fares() : 0);
+}
+
+}  // namespace

@@ -402,6 +402,18 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
                             "empty\n", "host: heads: seat 0 Tester", "result panel closed",
                             "host: tapped the head of seat", "host: popup: nickname ", ", win rate ",
                             "host: popup closed by a tap outside it", "host: own bubble: ", "leaving the table"});
+    // Around the hand: the task counter and its toast, the hand's notice in
+    // the banner, then the table task's banner; the time gift tapped open in
+    // the first hand and granted; the table task's result after the hand.
+    expectInOrder(run.out, {"host: scene: table (HostTable)", "host: toast: Play 5 hands to win 500 coins: 0 played, 5 to go.",
+                            "host: task counter: 0/5", "host: hand 1 starts", "host: banner: Hand 1 at Classic novice ",
+                            "host: task banner: Table task: win this hand", "leaving the table"});
+    expectInOrder(run.out, {"host: hand 1 starts", "host: time gift ready: Open!", "host: time gift tapped open",
+                            "host: toast: Time gift: 100 coins!", "host: time gift granted: coins fly to the purse; next gift in 1200 s",
+                            "host: comparison ended:", "leaving the table"});
+    expectInOrder(run.out, {"host: hand 1 starts", "host: table task result: fares ", "leaving the table"});
+    EXPECT_TRUE(has(run.out, "host: table task reward flies to the middle") ||
+                has(run.out, "host: toast: Table task missed this hand"));
     // Each row's outcome against each seat, the shots and specials, the coins.
     for (const std::string& rows : valuesAfter(run.out, "host: your rows against seat ")) {
         const std::string outcome = rows.substr(rows.find(": ") + 2);

@@ -114,7 +114,8 @@ protected:
 
 TEST_F(DemoTableTest, OneHandFromEntryToSettlement) {
     enterAndDeal(7, 1);
-    EXPECT_EQ(out.to(1), (std::vector<int>{200, 1200, 300, 1202, 1203}));
+    // The hand's notice and table task come with its start.
+    EXPECT_EQ(out.to(1), (std::vector<int>{200, 1200, 300, 308, 123, 1202, 1203}));
     // Only the own cards are shown; the robot's are face down.
     Trandeck::Ans_DealPocker deal = out.last<Trandeck::Ans_DealPocker>(1, 1202);
     ASSERT_EQ(deal.pockerarr_size(), 2);
@@ -132,8 +133,8 @@ TEST_F(DemoTableTest, OneHandFromEntryToSettlement) {
     now += 3000;  // the robot's time
     table.tick(now);
     std::vector<int> all = out.to(1);
-    std::vector<int> after(all.begin() + 5, all.end());
-    EXPECT_EQ(after, (std::vector<int>{1204, 1204, 1206, 305, 211, 211}));
+    std::vector<int> after(all.begin() + 7, all.end());
+    EXPECT_EQ(after, (std::vector<int>{1204, 1204, 1206, 305, 124, 211, 211}));
     EXPECT_EQ(settledCards(7), rows.flat());
     // The fee and the result reach the robot's record (the last change):
     // 5000 - 5 + its total x 10 coins a point; two seats, so its total is

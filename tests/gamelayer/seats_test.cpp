@@ -125,6 +125,7 @@ protected:
         if (withScene)
             doc += "<scenes><table scenetype=\"11\" goldup=\"-1\" goldlower=\"100\" pointlower=\"1000\" ticket=\"5\" "
                    "desc=\"Classic novice\" skin=\"10\" goodid=\"2001\" goodcount=\"3\"/></scenes>";
+        doc += "<goods channel=\"default\"><good goodid=\"2001\" goodname=\"coins\"/></goods>";
         doc += "</root>";
         ASSERT_TRUE(g_pGameConfig->parseGameConfig(doc.data(), doc.size()));
     }
@@ -324,9 +325,9 @@ TEST_F(SeatsTest, TappingAFreeSeat) {
         fake.sits.clear();
         table->removeLoading();
         head(1)->setSeatId(c.seat);
-        et::LogCapture log;
+        plat->buys.clear();
         ASSERT_TRUE(et::tapNode(et::findMenuItemByHandler(head(1), "onSeatClick")));
-        EXPECT_EQ(log.contains("onPay goods 2001 x 3"), c.payOffer);
+        EXPECT_EQ(plat->buys, c.payOffer ? std::vector<std::string>{"3 x 2001 for 10001 ()"} : std::vector<std::string>{});
         EXPECT_EQ(fake.sits, c.sits ? std::vector<int>{c.seat} : std::vector<int>{});
         EXPECT_EQ(table->getLoading() != nullptr, c.sits);
     }

@@ -26,6 +26,7 @@
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "engine/Testing.h"
+#include "platform/java/JavaPlatform.h"
 #include "core/config/GameConfig.h"
 #include "tests/peers/client_host/HostTrail.h"
 #include "tests/peers/demo/DemoRules.h"
@@ -286,6 +287,7 @@ void HostTable::update(float dt) {
         }
     }
     stepDetail();
+    aroundTheHand();
     stepChat();
 }
 
@@ -332,6 +334,70 @@ void HostTable::stepDetail() {
         return;
     }
 }
+
+// ---- around the hand
+
+void HostTable::onGameEvent(int key, int eventId, void* data) {
+    GameLayer::onGameEvent(key, eventId, data);
+    // The task and gift answers toast on the next frame.
+    if (eventId == 116 || eventId == 117 || eventId == 119) m_toastCheck = 2;
+}
+
+void HostTable::onFinishPaixingTask(int fares, int coins) {
+    s_trail("table task result: fares " + std::to_string(fares) + ", coins " + std::to_string(coins));
+    GameLayer::onFinishPaixingTask(fares, coins);
+    if (m_pTaskNode && m_pTaskNode->isVisible()) s_trail("table task reward flies to the middle");
+    m_toastCheck = 1;
+}
+
+// The toasts the table asked the Java side for since the last look.
+void HostTable::trailToasts() {
+    const std::vector<std::string> calls = JavaPlatform::callLog();
+    for (size_t i = m_toastsSeen; i < calls.size(); ++i)
+        if (calls[i].rfind("action(4,", 0) == 0) s_trail("toast: " + calls[i].substr(9, calls[i].size() - 10));
+    m_toastsSeen = calls.size();
+}
+
+void HostTable::aroundTheHand() {
+    if (!m_toastsStarted) {
+        m_toastsStarted = true;
+        m_toastsSeen = JavaPlatform::callLog().size();
+    }
+    if (m_toastCheck > 0 && --m_toastCheck == 0) trailToasts();
+    if (m_paiShun) {
+        std::string line = m_paiShun->getString() + (m_paiShun->isVisible() ? "" : " (hidden)");
+        if (!m_paiShun->getString().empty() && line != m_counterLine) {
+            m_counterLine = line;
+            s_trail("task counter: " + line);
+        }
+    }
+    if (eng::Label* banner = getGonggaoLabel()) {
+        if (!banner->getString().empty() && banner->getString() != m_bannerLine) {
+            m_bannerLine = banner->getString();
+            s_trail("banner: " + m_bannerLine);
+        }
+    }
+    if (isTaskBannerShown() && getTaskLabel() && getTaskLabel()->getString() != m_taskBannerLine) {
+        m_taskBannerLine = getTaskLabel()->getString();
+        s_trail("task banner: " + m_taskBannerLine);
+    }
+    if (!m_giftTapped && m_pMenuItemTimeOpen && m_pMenuItemTimeOpen->isVisible()) {
+        m_giftTapped = true;
+        s_trail("time gift ready: " + (m_time ? m_time->getString() : std::string("?")));
+        eng::testing::TapResult tapped = eng::testing::tapNode(m_pMenuItemTimeOpen);
+        if (!tapped) {
+            s_trail("time gift not tapped: " + tapped.error());
+            s_failed = true;
+            return;
+        }
+        s_trail("time gift tapped open");
+    }
+    if (m_giftTapped && !m_giftFlightTrailed && getGiftNode() && !getGiftNode()->getChildren().empty()) {
+        m_giftFlightTrailed = true;
+        s_trail("time gift granted: coins fly to the purse; next gift in " + std::to_string(getGiftSeconds()) + " s");
+    }
+}
+
 
 // The chat button once no arranging panel covers it, the first phrase of the
 // panel, then the own bubble as the server's echo shows it; then the leave.

@@ -73,4 +73,20 @@ private:
     void stepChat();
     enum { kNoChat, kChatOpen, kChatSent, kChatDone } m_chat = kNoChat;
     int m_chatFrames = 0;
+
+    // Around the hand: the task counter, the toasts, the banner, the table
+    // task's result and the time gift, which the player taps open once ready.
+public:
+    void onGameEvent(int key, int eventId, void* data) override;
+    void onFinishPaixingTask(int fares, int coins) override;
+
+private:
+    void aroundTheHand();
+    void trailToasts();
+    std::string m_counterLine, m_bannerLine, m_taskBannerLine;
+    size_t m_toastsSeen = 0;
+    bool m_toastsStarted = false;
+    int m_toastCheck = 0;  // frames until the toasts are looked at
+    bool m_giftTapped = false;
+    bool m_giftFlightTrailed = false;
 };

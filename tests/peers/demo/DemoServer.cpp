@@ -22,6 +22,8 @@
 #include "NewUserNotify.pb.h"
 #include "Normal.pb.h"
 #include "Room.pb.h"
+#include "Rsp_PlayTimeGiftBag.pb.h"
+#include "Table.pb.h"
 #include "User.pb.h"
 #include "tests/peers/demo/DemoHall.h"
 
@@ -383,6 +385,7 @@ void DemoServer::handle(int id, Conn& c, const gspeer::Packet& p) {
     }
     if (p.cmdId == 100001 && !c.greeted) greet(id, c);
     if (offerReply(id, c, p)) return;
+    if (giftReply(id, c, p)) return;
     std::string body;
     switch (p.cmdId) {
     case 201: {
@@ -437,9 +440,16 @@ void DemoServer::handle(int id, Conn& c, const gspeer::Packet& p) {
         if (c.table) c.table->chat(id, req.msg());
         return;
     }
-    case 203:
+    case 203: {
+        tutorial::Req_SitDown req;
+        req.ParsePartialFromString(p.body);
+        if (c.table) c.table->sitDown(id, req.seatid(), p.param);
+        else sendNormal(id, 203, p.param, 1, "you are not at a table");
+        return;
+    }
     case 204:
-        sendNormal(id, p.cmdId, p.param, 1, "seats are taken on entering at the demo server");
+        if (c.table) c.table->standUp(id, p.param);
+        else sendNormal(id, 204, p.param, 1, "you are not at a table");
         return;
     case 207:
         leaveTable(id, c);
@@ -544,6 +554,43 @@ bool DemoServer::offerReply(int id, Conn& c, const gspeer::Packet& p) {
         m->set_timeend(0);
         m->set_numapply(n);
         send(id, 200010, p.param, info.SerializeAsString());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---- the time gift at the table
+
+namespace {
+const int kGiftSeconds = 60;
+const int kGiftCoins = 100;
+const int kNextGiftSeconds = 1200;
+const int kNextGiftCoins = 200;
+}  // namespace
+
+// Until it is taken the gift is one second from ready whenever the client
+// asks (on entering and at each hand's start), so it opens in the first hand.
+bool DemoServer::giftReply(int id, Conn& c, const gspeer::Packet& p) {
+    switch (p.cmdId) {
+    case 118: {
+        tutorial::PlayTimeGiftBagQueryMsg q;
+        q.set_total(c.giftTaken ? kNextGiftSeconds : kGiftSeconds);
+        q.set_passed(c.giftTaken ? 0 : kGiftSeconds - 1);
+        send(id, 118, p.param, q.SerializeAsString());
+        return true;
+    }
+    case 117: {
+        tutorial::PlayTimeGiftBagGivingMsg gift;
+        gift.set_seconds(kGiftSeconds);
+        gift.set_givingcoin(c.giftTaken ? 0 : kGiftCoins);
+        gift.set_nextseconds(kNextGiftSeconds);
+        gift.set_nextgiving(kNextGiftCoins);
+        if (!c.giftTaken) log("user " + std::to_string(c.player.userId) + ": time gift of " +
+                              std::to_string(kGiftCoins) + " coins granted");
+        c.giftTaken = true;
+        send(id, 117, p.param, gift.SerializeAsString());
         return true;
     }
     default:

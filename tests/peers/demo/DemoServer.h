@@ -63,10 +63,13 @@ private:
         // The hall's offers and the match.
         bool attendanceTaken = false;
         bool matchSignedUp = false;
+        bool giftTaken = false;  // the time gift was granted
     };
     // Attendance award, the ladder once taken, match sign-up, cancel and
     // count; false for other commands.
     bool offerReply(int id, Conn& c, const gspeer::Packet& p);
+    // The time gift's state (118) and its grant (117); false for other commands.
+    bool giftReply(int id, Conn& c, const gspeer::Packet& p);
 
     void step(int timeoutMs);
     // One ticker notice and one toast push, when the client first asks for

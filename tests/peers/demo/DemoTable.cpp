@@ -4,6 +4,9 @@
 
 #include "EmptyBodyProto.pb.h"
 #include "Game.pb.h"
+#include "GamblingPartyTask.pb.h"
+#include "GameNotify.pb.h"
+#include "Normal.pb.h"
 #include "tests/peers/demo/DemoSettle.h"
 
 namespace demo {
@@ -92,6 +95,8 @@ tutorial::Ans_TablePlayerInfo DemoTable::info(int seat) const {
 void DemoTable::broadcast(int cmdId, const std::string& body, int except) {
     for (const Seat& s : m_seats)
         if (s.used && s.player.conn >= 0 && s.player.conn != except) m_out.send(s.player.conn, cmdId, 0, body);
+    for (const Player& p : m_lookers)
+        if (p.conn != except) m_out.send(p.conn, cmdId, 0, body);
 }
 
 std::string DemoTable::gameMessage(int gameCmd, const std::string& payload) const {
@@ -151,6 +156,15 @@ void DemoTable::freeSeat(int seat) {
 }
 
 void DemoTable::leave(int conn) {
+    int looker = lookerOf(conn);
+    if (looker >= 0) {
+        tutorial::Ans_Pro_DelTablePlayer gone;
+        gone.set_userid(m_lookers[looker].userId);
+        m_out.log("table " + std::to_string(m_tableId) + ": " + m_lookers[looker].nick + " stops watching");
+        m_lookers.erase(m_lookers.begin() + looker);
+        broadcast(212, gone.SerializeAsString());
+        return;
+    }
     int seat = seatOf(conn);
     if (seat < 0) return;
     Seat& s = m_seats[seat];
@@ -237,6 +251,7 @@ void DemoTable::startHand(int64_t now) {
     }
     m_out.log("table " + std::to_string(m_tableId) + ": hand " + std::to_string(m_hands) + " starts");
     broadcast(300, emptyBody());
+    handNews();
 
     for (int i = 0; i < 4; ++i) {
         const Seat& viewer = m_seats[i];
@@ -296,6 +311,7 @@ void DemoTable::settleHand(int64_t now) {
     Trandeck::Ans_Result result = settle(hands);
     broadcastGame(1206, result.SerializeAsString());
     broadcast(305, emptyBody());
+    taskResult(result);
 
     std::string summary;
     for (const Trandeck::ResultSeatInfo& r : result.resultinfo()) {
@@ -416,6 +432,111 @@ void DemoTable::tick(int64_t now) {
         }
         return;
     }
+}
+
+// ---- lookers, the hand's notice and the table task
+
+namespace {
+const int kTaskCoins = 200;
+const int kTaskFares = 1;
+}  // namespace
+
+int DemoTable::lookerOf(int conn) const {
+    if (conn < 0) return -1;
+    for (size_t i = 0; i < m_lookers.size(); ++i)
+        if (m_lookers[i].conn == conn) return static_cast<int>(i);
+    return -1;
+}
+
+void DemoTable::answer(int conn, int cmdId, int param, int code, const std::string& text) {
+    tutorial::Ans_NormalReturn r;
+    r.set_retcode(code);
+    r.set_retmsg(text);
+    m_out.send(conn, cmdId, param, r.SerializeAsString());
+}
+
+void DemoTable::standUp(int conn, int param) {
+    int seat = seatOf(conn);
+    if (seat < 0) {
+        answer(conn, 204, param, 1, "you are not seated");
+        return;
+    }
+    if (m_phase == kArranging && m_seats[seat].inHand) {
+        answer(conn, 204, param, 1, "a hand is running");
+        return;
+    }
+    Player p = m_seats[seat].player;
+    m_seats[seat] = Seat();
+    m_lookers.push_back(p);
+    m_out.log("table " + std::to_string(m_tableId) + ": " + p.nick + " stands up from seat " + std::to_string(seat));
+    answer(conn, 204, param, 0, "ok");
+    tutorial::Ans_Pro_NotifyStandUp news;
+    news.set_userid(p.userId);
+    broadcast(214, news.SerializeAsString(), conn);
+}
+
+void DemoTable::sitDown(int conn, int seat, int param) {
+    int looker = lookerOf(conn);
+    if (looker < 0) {
+        answer(conn, 203, param, 1, seatOf(conn) >= 0 ? "you are seated already" : "you are not at this table");
+        return;
+    }
+    if (seat < 0 || seat > 3 || m_seats[seat].used) {
+        answer(conn, 203, param, 1, "that seat is taken");
+        return;
+    }
+    Player p = m_lookers[looker];
+    m_lookers.erase(m_lookers.begin() + looker);
+    m_seats[seat] = Seat();
+    m_seats[seat].used = true;
+    m_seats[seat].player = p;
+    m_out.log("table " + std::to_string(m_tableId) + ": " + p.nick + " sits down on seat " + std::to_string(seat));
+    // The seat first, so that the answer finds the player on it.
+    tutorial::Ans_Pro_NotifySitDown news;
+    news.set_userid(p.userId);
+    news.set_seatid(seat);
+    broadcast(213, news.SerializeAsString());
+    answer(conn, 203, param, 0, "ok");
+}
+
+void DemoTable::handNews() {
+    tutorial::GameNotifyMsg notice;
+    notice.set_type(1);
+    notice.set_subtype(0);
+    notice.set_sendtype(0);
+    notice.set_msg("Hand " + std::to_string(m_hands) + " at " + m_name + ": good luck!");
+    broadcast(308, notice.SerializeAsString());
+    tutorial::Ans_GamblingPartyTask task;
+    task.set_tableid(m_tableId);
+    task.set_taskid(m_hands);
+    task.set_taskname("Win the hand");
+    task.set_desc("Table task: win this hand for " + std::to_string(kTaskFares) + " fare and " +
+                  std::to_string(kTaskCoins) + " coins");
+    task.set_coins(kTaskCoins);
+    task.set_points(0);
+    task.set_fares(kTaskFares);
+    broadcast(123, task.SerializeAsString());
+}
+
+// The table task's result for the players on connections: won hands earn it.
+void DemoTable::taskResult(const Trandeck::Ans_Result& result) {
+    tutorial::Ans_GamblingPartyTaskResult done;
+    done.set_tableid(m_tableId);
+    done.set_taskid(m_hands);
+    for (const Trandeck::ResultSeatInfo& r : result.resultinfo()) {
+        if (r.seatid() < 0 || r.seatid() > 3) continue;
+        const Seat& s = m_seats[r.seatid()];
+        if (s.player.conn < 0) continue;
+        bool won = r.totalwin() > 0;
+        tutorial::GPTResultInfo* line = done.add_list();
+        line->set_userid(s.player.userId);
+        line->set_coins(won ? kTaskCoins : 0);
+        line->set_points(0);
+        line->set_fares(won ? kTaskFares : 0);
+        m_out.log("table " + std::to_string(m_tableId) + ": table task " + (won ? "earned" : "missed") + " by " +
+                  s.player.nick);
+    }
+    if (done.list_size() > 0) broadcast(124, done.SerializeAsString());
 }
 
 }  // namespace demo

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Table.pb.h"
 #include "Trandeck.pb.h"
@@ -45,7 +46,7 @@ public:
     const std::string& name() const { return m_name; }
     int seatedCount() const;
     bool hasFreeSeat() const;
-    bool has(int conn) const { return seatOf(conn) >= 0; }
+    bool has(int conn) const { return seatOf(conn) >= 0 || lookerOf(conn) >= 0; }
     int handsPlayed() const { return m_hands; }
 
     void seatRobot(int seat, const Player& robot);
@@ -60,6 +61,13 @@ public:
     void submit(int conn, const Trandeck::PokerP& rows);
     // Moves the hand on; called often (at least every 100 ms).
     void tick(int64_t nowMs);
+
+    // Standing up (command 204) between hands keeps the player at the table
+    // as a looker; sitting down (203) takes a free seat. Answered with the
+    // request's param; the table hears 214 / 213.
+    void standUp(int conn, int param);
+    void sitDown(int conn, int seat, int param);
+    bool isLooker(int conn) const { return lookerOf(conn) >= 0; }
 
 private:
     struct Seat {
@@ -106,6 +114,13 @@ private:
     int64_t m_swapLeaveAt = 0;
     int64_t m_swapJoinAt = 0;
     int m_robotsJoined = 0;
+
+    // Lookers, the hand's notice and its table task.
+    int lookerOf(int conn) const;
+    void answer(int conn, int cmdId, int param, int code, const std::string& text);
+    void handNews();
+    void taskResult(const Trandeck::Ans_Result& result);
+    std::vector<Player> m_lookers;
 };
 
 }  // namespace demo
