@@ -1,6 +1,7 @@
 // The network side of a connection in memory: the reply stream through the
 // client's splitter, parse and queue, against a bare parse of the same bodies;
-// and the main thread's drain of one reply through its handler.
+// and the main thread's drain of one reply through its handler and the real
+// sinks (the manager, the table proxy with the table logic).
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -12,9 +13,12 @@
 #include <map>
 #include <memory>
 
+#include "Classes/CGameLogic.h"
 #include "bench/BenchStream.h"
+#include "core/manager/GameManager.h"
 #include "core/manager/GameServer.h"
 #include "core/manager/GameServerHandlers.h"
+#include "core/manager/Table.h"
 #include "core/net/GameClient.h"
 
 namespace {
@@ -85,27 +89,55 @@ void BM_BareParse(benchmark::State& state) {
 }
 BENCHMARK(BM_BareParse)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-class CountingSink : public IGameServerEvent {
-public:
-    int entered = 0;
-    void onEnterTable(EnterTable) override { ++entered; }
+// The manager as the connection's sink and the table proxy with the table
+// logic as its table sink, as after a login.
+struct RealSinks {
+    GameManager manager;
+    Table table;
+    CGameLogic* logic = new CGameLogic();
+    RealSinks() {
+        table.setUserId(999999);
+        table.regGame(logic);
+    }
+    ~RealSinks() {
+        table.regGame(nullptr);
+        logic->release();
+    }
 };
 
-void drain(benchmark::State& state, int lookers) {
-    tutorial::Ans_Pro_OnEnterTable reply = qcbench::enterTable(lookers);
-    CountingSink sink;
+// A 2 KB 200 as a frame drains it: queued by the network side (off the
+// clock), then the connection's update: the handler, the manager and the
+// table proxy.
+void BM_DrainReply2K(benchmark::State& state) {
+    tutorial::Ans_Pro_OnEnterTable reply = qcbench::enterTable(24);
+    const std::string packet = qcbench::framePacket(200, 0, reply.SerializeAsString());
+    RealSinks sinks;
+    GameServer server(1, 27, "127.0.0.1", closedPort(), false, &sinks.manager);
+    server.setTableEvent(&sinks.table);
+    GameClient* client = server.getClient();
+    for (auto _ : state) {
+        client->feed(packet.data(), static_cast<int>(packet.size()));
+        auto t0 = std::chrono::steady_clock::now();
+        server.onServerUpdate();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["bytes"] = static_cast<double>(reply.ByteSizeLong());
+}
+BENCHMARK(BM_DrainReply2K)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// A 200 with 1,600 lookers is larger than a connection's receive buffer:
+// its handler with the same sinks.
+void BM_DrainEnter1600(benchmark::State& state) {
+    tutorial::Ans_Pro_OnEnterTable reply = qcbench::enterTable(1600);
+    RealSinks sinks;
     GameServerState stored;
     ReplyContext ctx;
-    ctx.sink = &sink;
+    ctx.sink = &sinks.manager;
+    ctx.tableSink = &sinks.table;
     ctx.state = &stored;
     for (auto _ : state) gscmd::dispatchReply(ctx, 200, reply);
     state.counters["bytes"] = static_cast<double>(reply.ByteSizeLong());
 }
-
-void BM_DrainReply2K(benchmark::State& state) { drain(state, 24); }
-BENCHMARK(BM_DrainReply2K)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-
-void BM_DrainEnter1600(benchmark::State& state) { drain(state, 1600); }
 BENCHMARK(BM_DrainEnter1600)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <google/protobuf/message_lite.h>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 #include "Normal.pb.h"
 #include "core/manager/GameServerHandlers.h"
 #include "core/manager/GameServerRequests.h"
@@ -23,13 +27,21 @@ GameServer::~GameServer() {
     delete m_client;
     m_client = nullptr;
     Lock lock(m_queueLock);
-    for (GSMessage& m : m_queue) delete m.message;
+    m_queue.forEach([](GSMessage& m) { delete m.message; });
     m_queue.clear();
-    for (auto& list : m_spares)
-        for (MessageLite* m : list) delete m;
-    m_spares.clear();
+    for (GSMessage& m : m_received) delete m.message;
+    m_received.clear();
+    for (SpareTable* table : {&m_spares, &m_keptSpares}) {
+        for (auto& list : *table)
+            for (MessageLite* m : list) delete m;
+        table->clear();
+    }
     delete m_used.message;
     m_used = GSMessage();
+    for (MessageLite*& m : m_bodyMessages) {
+        delete m;
+        m = nullptr;
+    }
 }
 
 int GameServer::reLocation(const std::string& host, int port, bool heartbeat, IGameServerEvent* sink) {
@@ -122,27 +134,32 @@ void GameServer::onHeartBeat() { m_heartBeat.onRecvAlive(); }
 void GameServer::onGameserverMsg(MsgHead head, MessageLite* prototype) {
     eng::logPriority(eng::LogPriority::Debug, "recv message %d", head.cmdId);
     if (head.cmdId == CMD_HEARTBEAT) {
-        onHeartBeat();
+        // Inside a split the heartbeat hears of it once, at the split's end.
+        if (m_client && m_client->splittingHere()) m_beatReceived = true;
+        else onHeartBeat();
         return;
     }
-    // Usually one lock: a kept message of the command takes the parsed
-    // prototype's place, and the prototype itself is queued.
-    MessageLite* fresh = nullptr;
-    {
-        Lock lock(m_queueLock);
-        fresh = takeSpareLocked(head.cmdId);
-        if (fresh && m_client && m_client->exchangePrototype(head.cmdId, prototype, fresh)) {
-            m_queue.push_back(GSMessage{head, prototype});
-            return;
-        }
+    // A small reply inside a split: its body is queued at the split's end
+    // (a copy of bytes in a row, where a message of its own would be memory
+    // the main thread last touched), the prototype stays.
+    const char* body = nullptr;
+    int length = 0;
+    if (head.length <= SMALL_BODY_BYTES && head.cmdId >= 0 &&
+        static_cast<size_t>(head.cmdId) < m_bodyMessages.size() && m_bodyMessages[static_cast<size_t>(head.cmdId)] &&
+        m_client && m_client->deliveredBody(&body, &length)) {
+        m_received.push_back(GSMessage{head, nullptr, m_client->parsingAttempt(), length});
+        m_receivedBodies.push_back(body);
+        return;
     }
-    const bool tried = fresh != nullptr;
+    // A kept message of the command takes the parsed prototype's place, and
+    // the prototype itself is queued.
+    MessageLite* fresh = takeSpare(head.cmdId);
     if (!fresh) fresh = getMessageLite(head.cmdId);
     if (!fresh) {
         eng::log("do not regist message:%d", head.cmdId);
         return;
     }
-    if (!tried && m_client && m_client->exchangePrototype(head.cmdId, prototype, fresh)) {
+    if (m_client && m_client->exchangePrototype(head.cmdId, prototype, fresh)) {
         queueMessage(head, prototype);
         return;
     }
@@ -165,10 +182,67 @@ void GameServer::onError(MsgHead head, const char* body, int bodyLength) {
 
 void GameServer::onDecodeError(MsgHead head) { eng::log("decode message error:%d", head.cmdId); }
 
+void GameServer::onReceiveEnd() { flushReceived(); }
+
 void GameServer::queueMessage(const MsgHead& head, MessageLite* message) {
     const unsigned attempt = m_client ? m_client->parsingAttempt() : 0;
+    m_received.push_back(GSMessage{head, message, attempt});
+    if (!m_client || !m_client->splittingHere()) flushReceived();
+}
+
+void GameServer::flushReceived() {
+    if (m_beatReceived) {
+        m_beatReceived = false;
+        onHeartBeat();
+    }
+    m_swappedInSplit = false;
+    // One lock for the split's replies, in order, and the spares kept since.
     Lock lock(m_queueLock);
-    m_queue.push_back(GSMessage{head, message, attempt});
+    size_t bodies = 0;
+    for (const GSMessage& m : m_received) {
+        if (m.bodyLength >= 0) appendBodyLocked(m_receivedBodies[bodies++], m.bodyLength);
+        m_queue.push_back(m);
+    }
+    m_received.clear();
+    m_receivedBodies.clear();
+    if (m_keptSinceSwap.load(std::memory_order_relaxed) > 0) swapSparesLocked();
+}
+
+void GameServer::appendBodyLocked(const char* body, int length) {
+    const size_t n = static_cast<size_t>(length);
+    if (m_bodyTail + n > m_bodyBytes.size()) {
+        if (m_bodyHead > 0) {
+            std::memmove(m_bodyBytes.data(), m_bodyBytes.data() + m_bodyHead, m_bodyTail - m_bodyHead);
+            m_bodyTail -= m_bodyHead;
+            m_bodyHead = 0;
+        }
+        if (m_bodyTail + n > m_bodyBytes.size())
+            m_bodyBytes.resize(std::max(m_bodyBytes.size() * 2, std::max<size_t>(m_bodyTail + n, 4096)));
+    }
+    if (n > 0) std::memcpy(m_bodyBytes.data() + m_bodyTail, body, n);
+    m_bodyTail += n;
+}
+
+void GameServer::swapSparesLocked() {
+    m_spares.swap(m_keptSpares);
+    m_keptSinceSwap.store(0, std::memory_order_relaxed);
+}
+
+MessageLite* GameServer::takeSpare(int cmdId) {
+    if (cmdId < 0 || cmdId >= SPARE_SLOTS) return nullptr;
+    if ((m_spares.empty() || m_spares[static_cast<size_t>(cmdId)].empty()) && !m_swappedInSplit &&
+        m_keptSinceSwap.load(std::memory_order_relaxed) > 0) {
+        // Out of spares: those the main thread kept meanwhile, once a split.
+        Lock lock(m_queueLock);
+        swapSparesLocked();
+        m_swappedInSplit = m_client && m_client->splittingHere();
+    }
+    if (m_spares.empty()) return nullptr;
+    std::vector<MessageLite*>& list = m_spares[static_cast<size_t>(cmdId)];
+    if (list.empty()) return nullptr;
+    MessageLite* m = list.back();
+    list.pop_back();
+    return m;
 }
 
 void GameServer::parseBufferMessage() {
@@ -210,13 +284,38 @@ void GameServer::onServerUpdate() {
             entry = m_queue.front();
             m_queue.pop_front();
             have = true;
+            if (entry.bodyLength >= 0) {
+                const size_t n = static_cast<size_t>(entry.bodyLength);
+                m_dispatchBody.assign(m_bodyBytes.data() + m_bodyHead, n);
+                m_bodyHead += n;
+                if (m_bodyHead == m_bodyTail) m_bodyHead = m_bodyTail = 0;
+            }
         }
     }
     delete extra;
     if (!have) return;
     m_dispatchAttempt = entry.attempt;
+    if (entry.bodyLength >= 0) {
+        dispatchBody(entry);
+        return;
+    }
     parseMessage(entry.head, entry.message);
     recycle(entry);
+}
+
+void GameServer::dispatchBody(const GSMessage& entry) {
+    MessageLite* message = m_bodyMessages[static_cast<size_t>(entry.head.cmdId)];
+    // A dispatch that drains further replies itself parses them into their own.
+    std::unique_ptr<MessageLite> own(m_dispatchingBody ? message->New() : nullptr);
+    if (own) message = own.get();
+    if (!message->ParseFromArray(m_dispatchBody.data(), static_cast<int>(m_dispatchBody.size()))) {
+        eng::log("parse GSMessage failed cmdId:%d", entry.head.cmdId);
+        return;
+    }
+    const bool outer = !m_dispatchingBody;
+    m_dispatchingBody = true;
+    parseMessage(entry.head, message);
+    if (outer) m_dispatchingBody = false;
 }
 
 void GameServer::recycle(const GSMessage& entry) {
@@ -240,23 +339,15 @@ void GameServer::recycle(const GSMessage& entry) {
 bool GameServer::keepSpareLocked(const GSMessage& entry) {
     const int cmd = entry.head.cmdId;
     if (cmd < 0 || cmd >= SPARE_SLOTS) return false;
-    if (m_spares.empty()) m_spares.resize(SPARE_SLOTS);
-    std::vector<MessageLite*>& list = m_spares[static_cast<size_t>(cmd)];
+    if (m_keptSpares.empty()) m_keptSpares.resize(SPARE_SLOTS);
+    std::vector<MessageLite*>& list = m_keptSpares[static_cast<size_t>(cmd)];
     // Small replies come in bursts: enough are kept to parse a burst without
     // allocating; of large ones only a few.
     const size_t keep = entry.head.length <= SMALL_SPARE_BYTES ? MAX_SMALL_SPARES : MAX_SPARES;
     if (list.size() >= keep) return false;
     list.push_back(entry.message);
+    m_keptSinceSwap.store(m_keptSinceSwap.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return true;
-}
-
-MessageLite* GameServer::takeSpareLocked(int cmdId) {
-    if (cmdId < 0 || static_cast<size_t>(cmdId) >= m_spares.size()) return nullptr;
-    std::vector<MessageLite*>& list = m_spares[static_cast<size_t>(cmdId)];
-    if (list.empty()) return nullptr;
-    MessageLite* m = list.back();
-    list.pop_back();
-    return m;
 }
 
 void GameServer::parseMessage(const MsgHead& head, MessageLite* message) {
@@ -299,8 +390,17 @@ void GameServer::registMessage() {
 }
 
 void GameServer::registMessage(int cmdId, MessageLite* prototype) {
-    if (m_client && prototype) m_client->registerMessage(cmdId, prototype);
-    else delete prototype;
+    if (!m_client || !prototype) {
+        delete prototype;
+        return;
+    }
+    if (cmdId >= 0 && cmdId < SPARE_SLOTS) {
+        if (m_bodyMessages.empty()) m_bodyMessages.resize(SPARE_SLOTS);
+        MessageLite*& body = m_bodyMessages[static_cast<size_t>(cmdId)];
+        delete body;
+        body = prototype->New();
+    }
+    m_client->registerMessage(cmdId, prototype);
 }
 
 void GameServer::registGameMessage(MessageLite* prototype) { registMessage(302, prototype); }

@@ -1,11 +1,11 @@
 #pragma once
 // The client's side of one game-server connection: owns the socket client
 // and the heartbeat, registers the reply prototypes, builds and frames
-// requests, queues parsed replies on the network thread and on the main
-// thread hands one per frame to its command handler, which reports records
-// to the sink and the table sink.
+// requests, queues parsed replies on the network thread (a split's replies
+// under one lock at its end; small ones as their checked bodies, parsed
+// again at dispatch) and on the main thread hands one per frame to its
+// command handler, which reports records to the sink and the table sink.
 #include <atomic>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -23,11 +23,48 @@ class ITableEvent;
 class NetWakeup;
 
 // A received packet: its header and a message the entry owns (the command's
-// reply type, or tutorial::ErrorMes for kind 3).
+// reply type, or tutorial::ErrorMes for kind 3); or, for a small reply, no
+// message: its body (checked by the parse on the network thread) waits in
+// the queue's bytes and is parsed again when it is dispatched.
 struct GSMessage {
     MsgHead head;
     google::protobuf::MessageLite* message = nullptr;
     unsigned attempt = 0;  // the connect attempt whose socket it came from
+    int bodyLength = -1;   // >= 0: the body is in the queue's bytes
+};
+
+// Received replies first in, first out, in one ring that grows to the
+// largest backlog and then allocates no more.
+class ReplyRing {
+public:
+    bool empty() const { return m_size == 0; }
+    size_t size() const { return m_size; }
+    void push_back(const GSMessage& m) {
+        if (m_size == m_slots.size()) grow();
+        m_slots[(m_head + m_size) & (m_slots.size() - 1)] = m;
+        ++m_size;
+    }
+    GSMessage& front() { return m_slots[m_head]; }
+    void pop_front() {
+        m_head = (m_head + 1) & (m_slots.size() - 1);
+        --m_size;
+    }
+    template <class F>
+    void forEach(F f) {
+        for (size_t i = 0; i < m_size; ++i) f(m_slots[(m_head + i) & (m_slots.size() - 1)]);
+    }
+    void clear() { m_head = m_size = 0; }
+
+private:
+    void grow() {
+        std::vector<GSMessage> bigger(m_slots.empty() ? 64 : m_slots.size() * 2);
+        for (size_t i = 0; i < m_size; ++i) bigger[i] = m_slots[(m_head + i) & (m_slots.size() - 1)];
+        m_slots.swap(bigger);
+        m_head = 0;
+    }
+    std::vector<GSMessage> m_slots;  // a power of two of them
+    size_t m_head = 0;
+    size_t m_size = 0;
 };
 
 struct GameServerInfo {
@@ -58,6 +95,7 @@ public:
     void onNetClose() override;                                                 // network thread
     void onError(MsgHead head, const char* body, int bodyLength) override;      // network thread
     void onHeartReq() override;                                                 // network thread
+    void onReceiveEnd() override;                                               // network thread
     void onHeartBeat();                                                         // network thread
 
     void onClose();       // main thread: closes quietly
@@ -186,13 +224,29 @@ private:
     // Kept per command id (replies of up to SMALL_SPARE_BYTES on the wire:
     // MAX_SMALL_SPARES), and the command ids that keep any.
     enum { MAX_SPARES = 16, MAX_SMALL_SPARES = 512, SMALL_SPARE_BYTES = 2048, SPARE_SLOTS = 1024 };
+    // Replies of up to this many bytes on the wire are queued as their body.
+    enum { SMALL_BODY_BYTES = 1024 };
+    // network thread: a reply for the queue. Inside the client's split it
+    // waits for the split's end (onReceiveEnd), else it is queued at once.
     void queueMessage(const MsgHead& head, google::protobuf::MessageLite* message);
-    // A dispatched reply kept for the next parse of its command (its fields'
+    // network thread: the gathered replies into the queue, and the spares
+    // the main thread kept meanwhile taken over, under one lock.
+    void flushReceived();
+    // A dispatched reply kept for a later parse of its command (its fields'
     // memory is reused), or deleted when enough are kept. main thread
     void recycle(const GSMessage& entry);
-    // Under m_queueLock. False when the command keeps enough already.
+    // Under m_queueLock, main thread. False when the command keeps enough already.
     bool keepSpareLocked(const GSMessage& entry);
-    google::protobuf::MessageLite* takeSpareLocked(int cmdId);
+    // network thread: a kept message of the command, or null.
+    google::protobuf::MessageLite* takeSpare(int cmdId);
+    // Under m_queueLock: the main thread's spares become the network
+    // side's, and what the network side had left goes to the main thread.
+    void swapSparesLocked();
+    // Under m_queueLock: appends a body to the queue's bytes.
+    void appendBodyLocked(const char* body, int length);
+    // main thread: parses a small reply's body into the command's message
+    // and dispatches it.
+    void dispatchBody(const GSMessage& entry);
 
     // Under m_sendLock: frames one packet and queues or holds it.
     int queuePacket(int cmdId, const std::string& packet);
@@ -207,10 +261,31 @@ private:
     HeartBeat m_heartBeat;
     std::atomic<IGameServerEvent*> m_sink{nullptr};
     ITableEvent* m_tableSink = nullptr;
-    mutable MyMutex m_queueLock;  // the queue and the spares
-    std::deque<GSMessage> m_queue;
-    std::vector<std::vector<google::protobuf::MessageLite*>> m_spares;  // by command id
+    // Spare messages by command id.
+    using SpareTable = std::vector<std::vector<google::protobuf::MessageLite*>>;
+    mutable MyMutex m_queueLock;  // the queue and the main thread's spares
+    ReplyRing m_queue;
+    SpareTable m_keptSpares;                 // under m_queueLock: kept by the main thread
+    std::atomic<size_t> m_keptSinceSwap{0};  // written under m_queueLock
     GSMessage m_used;  // main thread: the reply dispatched last, kept at the next update
+    // Under m_queueLock: the bodies of the queued small replies, in queue
+    // order, in [m_bodyHead, m_bodyTail).
+    std::vector<char> m_bodyBytes;
+    size_t m_bodyHead = 0;
+    size_t m_bodyTail = 0;
+    // A message per command for the small replies' bodies, made from the
+    // registered prototypes (main thread once registered), the body being
+    // dispatched, and whether one is being dispatched.
+    std::vector<google::protobuf::MessageLite*> m_bodyMessages;
+    std::string m_dispatchBody;
+    bool m_dispatchingBody = false;
+    // Network thread: the replies of the split under way, a heartbeat
+    // reply seen in it, and the spares it parses into.
+    std::vector<GSMessage> m_received;
+    std::vector<const char*> m_receivedBodies;  // of those without a message, in order
+    bool m_beatReceived = false;
+    bool m_swappedInSplit = false;
+    SpareTable m_spares;
     GameServerState m_state;  // main thread: profile, table list, players
     unsigned m_dispatchAttempt = 0;  // main thread
 

@@ -163,12 +163,8 @@ int GameClient::appendLocked(const char* data, int len) {
 
 int GameClient::feed(const char* data, int len) {
     if (!data || len <= 0) return 0;
-    int taken;
-    {
-        Lock lock(m_lock);
-        taken = appendLocked(data, len);
-    }
-    parseMessage();
+    int taken = 0;
+    split(data, len, &taken);
     return taken;
 }
 
@@ -185,18 +181,35 @@ void GameClient::deliver(ISvrNetEvent* sink, const MsgHead& head, const char* bo
     google::protobuf::MessageLite* proto = *slot;
     if (proto->ParsePartialFromArray(body, head.bodyLength()) && proto->IsInitialized()) {
         m_delivering = slot;  // the exchange finds the slot without a lookup
+        m_deliveringBody = body;
+        m_deliveringLength = head.bodyLength();
         sink->onGameserverMsg(head, proto);
         m_delivering = nullptr;
+        m_deliveringBody = nullptr;
     } else {
         sink->onDecodeError(head);
     }
 }
 
-int GameClient::parseMessage() {
+namespace {
+// The client whose bytes this thread is splitting and delivering, if any.
+thread_local const GameClient* t_splitting = nullptr;
+}  // namespace
+
+bool GameClient::splittingHere() const { return t_splitting == this; }
+
+int GameClient::parseMessage() { return split(nullptr, 0, nullptr); }
+
+int GameClient::split(const char* data, int len, int* taken) {
     // The complete packets are found under the lock once, delivered without
     // it, and the buffer is moved on under it once more. Only this thread
     // writes the buffer's bytes, so the bodies stay valid meanwhile; a new
     // attempt (another thread) only resets the length and the generation.
+    struct Mark {
+        const GameClient* outer;
+        explicit Mark(const GameClient* c) : outer(t_splitting) { t_splitting = c; }
+        ~Mark() { t_splitting = outer; }
+    } mark(this);
     enum { kBatch = 64 };
     int delivered = 0;
     for (;;) {
@@ -207,31 +220,42 @@ int GameClient::parseMessage() {
         ISvrNetEvent* sink;
         {
             Lock lock(m_lock);
+            if (data) {
+                int n = appendLocked(data, len);
+                if (taken) *taken = n;
+                data = nullptr;
+            }
             generation = m_generation.load(std::memory_order_relaxed);
-            m_parsingAttempt = m_attempt;  // the buffer is reset with every attempt
+            // The buffer is reset with every attempt.
+            m_parsingAttempt.store(m_attempt, std::memory_order_relaxed);
             sink = m_sink;
             int offset = 0;
             while (count < kBatch && m_recvLen - offset >= MSG_HEAD_SIZE) {
-                MsgHead head;
-                head.decodeHead(m_recvBuf + offset);
-                if (head.length < MSG_HEAD_SIZE || head.length > MSG_BUFFER_SIZE) {
+                const uint32_t length = MsgHead::read32(m_recvBuf + offset);
+                if (length < MSG_HEAD_SIZE || length > MSG_BUFFER_SIZE) {
                     bad = true;
                     break;
                 }
-                if (offset + static_cast<int>(head.length) > m_recvLen) break;
+                if (offset + static_cast<int>(length) > m_recvLen) break;
                 offsets[count++] = offset;
-                offset += static_cast<int>(head.length);
+                offset += static_cast<int>(length);
             }
         }
         int consumed = 0;
+        bool reset = false;
         for (int i = 0; i < count; ++i) {
-            if (m_generation.load(std::memory_order_acquire) != generation) return delivered;  // reset meanwhile
+            if (m_generation.load(std::memory_order_acquire) != generation) {
+                reset = true;  // reset meanwhile
+                break;
+            }
             MsgHead head;
             head.decodeHead(m_recvBuf + offsets[i]);
             deliver(sink, head, m_recvBuf + offsets[i] + MSG_HEAD_SIZE);
             ++delivered;
             consumed = offsets[i] + static_cast<int>(head.length);
         }
+        if (sink && count > 0) sink->onReceiveEnd();
+        if (reset) return delivered;
         ISvrNetEvent* closed = nullptr;
         bool more;
         {
@@ -272,8 +296,7 @@ int GameClient::close(bool quiet) {
     return 0;
 }
 
-google::protobuf::MessageLite** GameClient::prototypeSlot(int cmdId) {
-    if (cmdId >= 0 && cmdId < kDirectIds) return &m_protoByCmd[static_cast<size_t>(cmdId)];
+google::protobuf::MessageLite** GameClient::prototypeSlotFar(int cmdId) {
     auto it = m_prototypes.find(cmdId);
     return it == m_prototypes.end() ? nullptr : &it->second;
 }
@@ -355,10 +378,6 @@ unsigned GameClient::reportingAttempt() const {
     return m_reportingAttempt;
 }
 
-unsigned GameClient::parsingAttempt() const {
-    Lock lock(m_lock);
-    return m_parsingAttempt;
-}
 
 int GameClient::getSendCount() const {
     Lock lock(m_lock);

@@ -59,6 +59,15 @@ public:
     // parsed is not the command's prototype.
     bool exchangePrototype(int cmdId, google::protobuf::MessageLite* parsed,
                            google::protobuf::MessageLite* replacement);
+    // network thread, inside onGameserverMsg: the body just parsed. It stays
+    // where it is until the split's onReceiveEnd has returned. False outside
+    // a delivery.
+    bool deliveredBody(const char** body, int* length) const {
+        if (!m_deliveringBody) return false;
+        *body = m_deliveringBody;
+        *length = m_deliveringLength;
+        return true;
+    }
     void relocation(const std::string& host, int port, int timeoutSeconds, ISvrNetEvent* sink);
 
     // any thread: notified when a packet is queued or a connect succeeds
@@ -78,18 +87,29 @@ public:
     // the newest started (any thread). reportingAttempt(): inside
     // onNetConnect, the attempt that ended. parsingAttempt(): inside
     // onGameserverMsg or onError, the attempt whose socket the bytes came
-    // from.
+    // from (read without the lock).
     unsigned attempt() const;
     unsigned reportingAttempt() const;
-    unsigned parsingAttempt() const;
+    unsigned parsingAttempt() const { return m_parsingAttempt.load(std::memory_order_relaxed); }
+    // True on the thread that is splitting this client's bytes and
+    // delivering them, i.e. inside its sink's receive callbacks: an
+    // onReceiveEnd follows.
+    bool splittingHere() const;
 
 private:
     // Under m_lock: drops the connection, returns the sink to tell (or null).
     ISvrNetEvent* dropLocked(bool quiet);
     int appendLocked(const char* data, int len);
+    // Splits and delivers the complete packets; data, when given, is taken
+    // into the buffer first under the same lock (*taken: how much).
+    int split(const char* data, int len, int* taken);
     void deliver(ISvrNetEvent* sink, const MsgHead& head, const char* body);
     // The prototype's place for a command id, or null (network thread).
-    google::protobuf::MessageLite** prototypeSlot(int cmdId);
+    google::protobuf::MessageLite** prototypeSlot(int cmdId) {
+        if (cmdId >= 0 && cmdId < kDirectIds) return &m_protoByCmd[static_cast<size_t>(cmdId)];
+        return prototypeSlotFar(cmdId);
+    }
+    google::protobuf::MessageLite** prototypeSlotFar(int cmdId);
 
     MyMutex m_lock;
     std::string m_host;
@@ -102,7 +122,7 @@ private:
     std::atomic<unsigned> m_generation{0};  // bumped whenever the receive buffer is reset (under m_lock)
     unsigned m_attempt = 0;           // bumped by onConnect()
     unsigned m_reportingAttempt = 0;  // written by Run() only
-    unsigned m_parsingAttempt = 0;    // written by parseMessage() only
+    std::atomic<unsigned> m_parsingAttempt{0};  // written by split() only, under m_lock
     ISvrNetEvent* m_sink;
     NetWakeup* m_wakeup = nullptr;
     TcpSocket* m_socket;
@@ -112,6 +132,8 @@ private:
     std::unordered_map<int, google::protobuf::MessageLite*> m_prototypes;
     // network thread: the slot of the prototype being delivered, or null.
     google::protobuf::MessageLite** m_delivering = nullptr;
+    const char* m_deliveringBody = nullptr;
+    int m_deliveringLength = 0;
 
     int m_recvLen = 0;
     int m_sendLen = 0;

@@ -24,4 +24,8 @@ public:
     virtual void onError(MsgHead head, const char* body, int bodyLength) = 0;
     // network thread: the heartbeat wants a beat sent.
     virtual void onHeartReq() = 0;
+    // network thread: the end of a run of deliveries from one split of the
+    // received bytes (before any onNetClose it leads to). What the sink
+    // gathered from them may be handed on now.
+    virtual void onReceiveEnd() {}
 };

@@ -26,7 +26,25 @@ struct MsgHead {
     // Writes the 16 bytes; 0 when out is null.
     int encodeHead(char* out) const;
     // Reads 16 bytes; 0 when in is null.
-    int decodeHead(const char* in);
+    int decodeHead(const char* in) {
+        if (!in) return 0;
+        auto* p = reinterpret_cast<const unsigned char*>(in);
+        length = read32(in);
+        kind = p[4];
+        bodyFlag = p[5];
+        reserved[0] = p[6];
+        reserved[1] = p[7];
+        cmdId = static_cast<int32_t>(read32(in + 8));
+        param = static_cast<int32_t>(read32(in + 12));
+        return 1;
+    }
+
+    // The big-endian 32-bit field at in (not null): read32(packet) is the length.
+    static uint32_t read32(const char* in) {
+        auto* p = reinterpret_cast<const unsigned char*>(in);
+        return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+               (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+    }
 
     // Negative for a length below the header's size or beyond what an int holds.
     int bodyLength() const { return length > 0x7FFFFFFFu ? -1 : static_cast<int>(length) - MSG_HEAD_SIZE; }

@@ -615,3 +615,75 @@ TEST(ServerConnect, AnAttemptReplacedWhileConnectingStaysSilentWhenItSucceeds) {
     EXPECT_TRUE(sink.heard()[0].ok);
     EXPECT_EQ(1, logins.load());
 }
+
+// ---- the reply queue's two forms: small replies as their bodies, large ones as messages
+
+// Small and large replies and error replies in one receive, and a backlog
+// of small ones that outgrows the queue's bytes and is drained in part
+// between receives: all in order, each with its own text.
+TEST_F(ServerTest, SmallLargeAndErrorRepliesKeepTheirOrderAndText) {
+    server->getHeartBeat().setVisible(false);
+    const std::string large(1500, 'L');
+    tutorial::ErrorMes err;
+    err.set_errorcode(-4);
+    err.set_errormsg("no seat");
+    ASSERT_TRUE(peer.send(gspeer::frame(100, 1, loginReply(0, "a")) + gspeer::frame(100, 2, loginReply(0, large)) +
+                          gspeer::frame(203, 0, err.SerializeAsString(), 3) +
+                          gspeer::frame(100, 3, loginReply(0, "b")) + gspeer::frame(100, 4, loginReply(0, large + "2"))));
+    ASSERT_TRUE(tickUntil(*mgr, [&] { return server->queuedCount() == 5; }));
+    for (int i = 0; i < 5; ++i) mgr->onGameServerUpdate();
+    auto heard = sink.heard();
+    ASSERT_EQ(5u, heard.size());
+    EXPECT_EQ("a", heard[0].text);
+    EXPECT_EQ(1, heard[0].code);
+    EXPECT_EQ(large, heard[1].text);
+    EXPECT_EQ("error", heard[2].what);
+    EXPECT_EQ("no seat", heard[2].text);
+    EXPECT_EQ("b", heard[3].text);
+    EXPECT_EQ(3, heard[3].code);
+    EXPECT_EQ(large + "2", heard[4].text);
+    sink.clear();
+
+    auto burst = [&](int from, int to) {
+        std::string s;
+        for (int i = from; i < to; ++i) s += gspeer::frame(100, i, loginReply(0, "reply number " + std::to_string(i) + std::string(30, '.')));
+        return s;
+    };
+    ASSERT_TRUE(peer.send(burst(0, 150)));
+    ASSERT_TRUE(tickUntil(*mgr, [&] { return server->queuedCount() == 150; }));
+    for (int i = 0; i < 100; ++i) mgr->onGameServerUpdate();
+    ASSERT_TRUE(peer.send(burst(150, 300)));
+    ASSERT_TRUE(tickUntil(*mgr, [&] { return server->queuedCount() == 200; }));
+    for (int i = 0; i < 200; ++i) mgr->onGameServerUpdate();
+    heard = sink.heard();
+    ASSERT_EQ(300u, heard.size());
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_EQ(i, heard[static_cast<size_t>(i)].code);
+        EXPECT_EQ("reply number " + std::to_string(i) + std::string(30, '.'), heard[static_cast<size_t>(i)].text);
+    }
+}
+
+// Replies of a second attempt on the same connection, small and large, are
+// dispatched as that attempt's, also once the first attempt's replies have
+// been kept for reuse.
+TEST_F(ServerTest, ASecondAttemptsRepliesAreDispatchedAsItsOwn) {
+    std::vector<unsigned> attempts;
+    sink.onReplyHook = [&](int, const MsgHead&) { attempts.push_back(server->dispatchAttempt()); };
+    const std::string large(1500, 'L');
+    auto replies = [&] {
+        return gspeer::frame(100, 1, loginReply(0, "small")) + gspeer::frame(100, 2, loginReply(0, large));
+    };
+    ASSERT_TRUE(peer.send(replies()));
+    ASSERT_TRUE(tickUntil(*mgr, [&] { return server->queuedCount() == 2; }));
+    for (int i = 0; i < 3; ++i) mgr->onGameServerUpdate();
+    const unsigned first = server->connectAttempt();
+
+    gspeer::GsPeer second;
+    mgr->addGameServer(kServer, kGame, "127.0.0.1", second.port(), true, &sink);
+    ASSERT_TRUE(sink.waitFor("connect"));
+    ASSERT_TRUE(second.acceptClient());
+    ASSERT_TRUE(second.send(replies()));
+    ASSERT_TRUE(tickUntil(*mgr, [&] { return server->queuedCount() == 2; }));
+    for (int i = 0; i < 3; ++i) mgr->onGameServerUpdate();
+    EXPECT_EQ((std::vector<unsigned>{first, first, first + 1, first + 1}), attempts);
+}

@@ -251,6 +251,7 @@ int main(int argc, char** argv) {
     enum { kInit, kConfig, kLogin, kGreeting, kHall, kTable, kLeaving, kSide, kProfile, kMail } step = kInit;
     std::string shown, ticker, toast;
     int greetingFrames = 0;
+    int infoFrames = 0;  // frames the login screen has been shown since the user's info arrived
     bool hallDone = false, backInHall = false;  // the hall's steps: see HostHall
     bool offersDone = false;  // the hall's offers and the match: see HostOffers
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSec);
@@ -292,7 +293,8 @@ int main(int argc, char** argv) {
         case kLogin:
             if (events.loginHeard && events.loginResult != 0)
                 return fail(5, "the login failed with " + std::to_string(events.loginResult));
-            if (shown == "LoginLayer" && events.userInfo) {
+            // The screen fills its labels on the frame after the info event.
+            if (shown == "LoginLayer" && events.userInfo && ++infoFrames > 1) {
                 trail("login screen: nickname " + labelText("m_pLabNickname") + ", coins " + labelText("m_pCoin"));
                 step = kGreeting;
                 greetingFrames = 0;
