@@ -428,6 +428,7 @@ public:
 
 private:
     void forgetTask();
+    void showGiftClock(bool counting);
     int m_giftSeconds = 0;
     std::string m_taskText;
     bool m_taskPending = false;

@@ -285,17 +285,17 @@ void GameLayer::showTaskLight() {
 void GameLayer::GiftReq(float) {
     m_giftSeconds = m_giftQuery.total - m_giftQuery.passed;
     if (m_giftSeconds < 0) m_giftSeconds = 0;
+    showGiftClock(m_giftQuery.total > 0);
+}
+
+// The closed gift and its countdown while one is counting; nothing, and the
+// countdown stopped, when no gift is coming.
+void GameLayer::showGiftClock(bool counting) {
     if (!m_pSpTimeClose || !m_time || !m_pMenuItemTimeOpen) return;
-    if (m_giftQuery.total > 0) {
-        m_pSpTimeClose->setVisible(true);
-        m_time->setVisible(true);
-        m_pMenuItemTimeOpen->setVisible(false);
-    } else {
-        unschedule(schedule_selector(GameLayer::updateGiftTime));
-        m_pSpTimeClose->setVisible(false);
-        m_time->setVisible(false);
-        m_pMenuItemTimeOpen->setVisible(false);
-    }
+    if (!counting) unschedule(schedule_selector(GameLayer::updateGiftTime));
+    m_pSpTimeClose->setVisible(counting);
+    m_time->setVisible(counting);
+    m_pMenuItemTimeOpen->setVisible(false);
 }
 
 void GameLayer::updateGiftTime(float) {
@@ -348,17 +348,7 @@ void GameLayer::GiftGet(float) {
     }
     m_giftSeconds = m_giftGiving.nextSeconds;
     toast(text("STR_TIME_GIFT", "%d", m_giftGiving.givingCoin));
-    if (!m_pSpTimeClose || !m_time || !m_pMenuItemTimeOpen) return;
-    if (m_giftGiving.nextSeconds > 0) {
-        m_pSpTimeClose->setVisible(true);
-        m_time->setVisible(true);
-        m_pMenuItemTimeOpen->setVisible(false);
-    } else {
-        unschedule(schedule_selector(GameLayer::updateGiftTime));
-        m_pSpTimeClose->setVisible(false);
-        m_time->setVisible(false);
-        m_pMenuItemTimeOpen->setVisible(false);
-    }
+    showGiftClock(m_giftGiving.nextSeconds > 0);
 }
 
 // ---- pay offers ----

@@ -1,10 +1,5 @@
 // The table's chat in the running shell: the chat button, the panel's tabs,
 // sending texts, phrases and faces, and the seats' bubbles.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -17,40 +12,12 @@
 #include "engine/Label.h"
 #include "engine/ScrollView.h"
 #include "tests/app/app_fixture.h"
+#include "tests/gamelayer/shell_table_fixture.h"
 
 namespace {
 
-constexpr int kMe = 10001;
+constexpr int kMe = TableSceneTest::kMe;
 constexpr int kAva = 900001;
-
-// Records the chat messages the scene sends.
-class ChatTable : public ITable {
-public:
-    std::vector<std::string> chats;
-    EnterTableInfo info;
-    int reqSitdown(int) override { return 1; }
-    int reqStandup() override { return 1; }
-    int reqLeaveTable() override { return 1; }
-    int reqReady() override { return 1; }
-    int reqTrustee(bool) override { return 1; }
-    int sendGameMessage(int, int, google::protobuf::MessageLite*) override { return 1; }
-    int sendChatMessage(const std::string& text) override {
-        chats.push_back(text);
-        return 1;
-    }
-    EnterTableInfo getTableInfo() override { return info; }
-    int reqGameTask() override { return 1; }
-    int reqGetTimeGift() override { return 1; }
-    int reqTimeGift() override { return 1; }
-    int reqChangeTable(int) override { return 1; }
-    int reqCardTask() override { return 1; }
-    bool isPlayer(int) override { return false; }
-    bool getPlayerInfo(int, PlayerInfo&) override { return false; }
-    int getViewSeatId(int s) override { return s; }
-    void setTableCount(int) override {}
-    int getViewIdByUserid(int) override { return -1; }
-    bool getPlayerInfoBySeatID(int, PlayerInfo&) override { return false; }
-};
 
 PlayerInfo player(int userId, int seat, const std::string& nick) {
     PlayerInfo p;
@@ -64,58 +31,25 @@ PlayerInfo player(int userId, int seat, const std::string& nick) {
 
 std::string tip(const std::string& key) { return g_pLangUtil->getStr(key); }
 
-class ChatTest : public AppTest {
+class ChatTest : public TableSceneTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
         installScreens();
         plat = launch();
         ASSERT_TRUE(showsScreen("InitLayer"));
-        configure();
-        PlatUserInfo account;
-        account.userId = kMe;
-        account.accountName = "Tester";
-        mgr().init(g_pGameConfig->getGameID(), &account);
+        const std::string doc = "<root><webs>" + silentRecommendation() +
+                                "</webs><scenes><table scenetype=\"11\" goldlower=\"100\" goldup=\"-1\" desc=\"d\"/>"
+                                "</scenes></root>";
+        ASSERT_TRUE(g_pGameConfig->parseGameConfig(doc.data(), doc.size()));
+        login();
         UserInfo info;
         info.gameInfo.coin = 20000;
         mgr().onUserGameInfo(0, info);
-        fake.info.senceId = 11;
-        logic()->registTable(&fake);
-        SceneControl::instance()->changeScene({SCENE_REPLACE, 100, ACTION_NONE});
-        et::advance(0.4f);
-        ASSERT_TRUE(pumpUntil([] { return et::shownScreenAs<GameLayer>() != nullptr; })) << shown();
-        table = et::shownScreenAs<GameLayer>();
+        ASSERT_NO_FATAL_FAILURE(enterScene(11, false));
         chat = table->m_pChatShowLayer;
         ASSERT_NE(chat, nullptr);
     }
-    void TearDown() override {
-        if (CGameLogic* l = logic()) l->registTable(nullptr);
-        AppTest::TearDown();
-        if (silentFd >= 0) close(silentFd);
-    }
-    // A recommendation service that never answers: the start screen waits
-    // on it and leaves the scenes alone.
-    void configure() {
-        silentFd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(silentFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(silentFd, 16);
-        socklen_t len = sizeof a;
-        getsockname(silentFd, reinterpret_cast<sockaddr*>(&a), &len);
-        std::string doc = "<root><webs><web webkey=\"recommondurl\" weburl=\"http://127.0.0.1:" +
-                          std::to_string(ntohs(a.sin_port)) +
-                          "/rec\"/></webs><scenes><table scenetype=\"11\" goldlower=\"100\" goldup=\"-1\" desc=\"d\"/>"
-                          "</scenes></root>";
-        ASSERT_TRUE(g_pGameConfig->parseGameConfig(doc.data(), doc.size()));
-    }
-    static GameManager& mgr() { return g_game.getGameSDK()->manager(); }
-    static CGameLogic* logic() { return g_game.getGameLogic(); }
-    static void frames(int n = 4) {
-        for (int i = 0; i < n; ++i) et::frame(1.f / 60.f);
-    }
-    static void run(int64_t micros) { ASSERT_TRUE(et::advanceMicros(micros, 10000)); }
     void enter(const PlayerInfo& p) {
         logic()->onPlayerEnter(true, p);
         frames();
@@ -137,11 +71,6 @@ protected:
         et::TapResult r = et::tapNode(et::findMenuItemByHandler(root, handler));
         ASSERT_TRUE(r) << handler << ": " << r.error();
     }
-    std::string lastToast() const {
-        for (auto it = plat->calls.rbegin(); it != plat->calls.rend(); ++it)
-            if (it->first == 4) return it->second;
-        return "";
-    }
     // The text bubble of a seat's item: shown, and its text.
     bool bubbleShown(int seat) const {
         ChatShowItemLayer* item = chat->getItem(seat);
@@ -152,11 +81,7 @@ protected:
         return item && item->getTextLabel() ? item->getTextLabel()->getString() : "";
     }
 
-    TablePlat* plat = nullptr;
-    GameLayer* table = nullptr;
     ChatShowLayer* chat = nullptr;
-    ChatTable fake;
-    int silentFd = -1;
 };
 
 TEST_F(ChatTest, RefusedWhileArrangingOrStanding) {

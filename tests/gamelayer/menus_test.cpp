@@ -1,10 +1,5 @@
 // The table's menus in the running shell: leave, change table, stand up,
 // the options overlay, the bag, the back key and the higher-table offer.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "Classes/CGameLogic.h"
@@ -17,46 +12,12 @@
 #include "lobbylayer/common/LoadingLayer.h"
 #include "lobbylayer/gameset/OptionLayer.h"
 #include "tests/app/app_fixture.h"
+#include "tests/gamelayer/shell_table_fixture.h"
 
 namespace {
 
-constexpr int kMe = 10001;
+constexpr int kMe = TableSceneTest::kMe;
 constexpr int kScene = 11;
-
-// Records what the scene asks of the table.
-class RecordingTable : public ITable {
-public:
-    std::vector<std::string> calls;
-    EnterTableInfo info;
-    int reqSitdown(int) override { return 1; }
-    int reqStandup() override {
-        calls.push_back("standup");
-        return 1;
-    }
-    int reqLeaveTable() override {
-        calls.push_back("leave");
-        return 1;
-    }
-    int reqReady() override { return 1; }
-    int reqTrustee(bool) override { return 1; }
-    int sendGameMessage(int, int, google::protobuf::MessageLite*) override { return 1; }
-    int sendChatMessage(const std::string&) override { return 1; }
-    EnterTableInfo getTableInfo() override { return info; }
-    int reqGameTask() override { return 1; }
-    int reqGetTimeGift() override { return 1; }
-    int reqTimeGift() override { return 1; }
-    int reqChangeTable(int scene) override {
-        calls.push_back("change " + std::to_string(scene));
-        return 1;
-    }
-    int reqCardTask() override { return 1; }
-    bool isPlayer(int) override { return false; }
-    bool getPlayerInfo(int, PlayerInfo&) override { return false; }
-    int getViewSeatId(int s) override { return s; }
-    void setTableCount(int) override {}
-    int getViewIdByUserid(int) override { return -1; }
-    bool getPlayerInfoBySeatID(int, PlayerInfo&) override { return false; }
-};
 
 // The dialog's shown button of a handler (OK and the single button share one).
 eng::MenuItem* shownItem(eng::Node* n, const std::string& handler) {
@@ -72,7 +33,7 @@ struct Scene {
     int id, type, lower, up;
 };
 
-class MenusTest : public AppTest {
+class MenusTest : public TableSceneTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
@@ -82,40 +43,13 @@ protected:
         // The entered scene 11 (play type 1, 100 coins up); 12 and 13 of play
         // type 1, 14 of play type 2.
         configure({{11, 1, 100, -1}, {12, 1, 1000, 5000}, {13, 1, 3000, -1}, {14, 2, 0, -1}});
-        PlatUserInfo account;
-        account.userId = kMe;
-        account.accountName = "Tester";
-        mgr().init(g_pGameConfig->getGameID(), &account);
+        login();
         setCoins(20000);
-        fake.info.senceId = kScene;
-        logic()->registTable(&fake);
-        SceneControl::instance()->changeScene({SCENE_REPLACE, 2, ACTION_NONE});
-        ASSERT_TRUE(showsScreen("TableLayer"));
-        SceneControl::instance()->changeScene({SCENE_REPLACE, 100, ACTION_NONE});
-        ASSERT_TRUE(showsScreen("GameLayer"));
-        et::advance(0.4f);
-        ASSERT_TRUE(pumpUntil([] { return et::shownScreenAs<GameLayer>() != nullptr; })) << shown() << " " << SceneControl::instance()->getCurrentLayer();
-        table = et::shownScreenAs<GameLayer>();
-        ASSERT_NE(table, nullptr);
+        ASSERT_NO_FATAL_FAILURE(enterScene(kScene, true));
     }
-    void TearDown() override {
-        if (CGameLogic* l = logic()) l->registTable(nullptr);
-        AppTest::TearDown();
-        if (silentFd >= 0) close(silentFd);
-    }
-    // The recommendation service at a port that never answers (the start
-    // screen waits on it and leaves the scenes alone), the scenes' records.
+    // The scenes' records.
     void configure(const std::vector<Scene>& scenes) {
-        silentFd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(silentFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(silentFd, 16);
-        socklen_t len = sizeof a;
-        getsockname(silentFd, reinterpret_cast<sockaddr*>(&a), &len);
-        std::string doc = "<root><webs><web webkey=\"recommondurl\" weburl=\"http://127.0.0.1:" +
-                          std::to_string(ntohs(a.sin_port)) + "/rec\"/></webs><servers><server serverid=\"1\" servername=\"s\" serverip=\"127.0.0.1\" "
+        std::string doc = "<root><webs>" + silentRecommendation() + "</webs><servers><server serverid=\"1\" servername=\"s\" serverip=\"127.0.0.1\" "
                           "serverport=\"1\"/></servers><scenes>";
         for (const Scene& s : scenes)
             doc += "<table scenetype=\"" + std::to_string(s.id) + "\" goldlower=\"" + std::to_string(s.lower) +
@@ -126,15 +60,10 @@ protected:
         doc += "</regions></root>";
         ASSERT_TRUE(g_pGameConfig->parseGameConfig(doc.data(), doc.size()));
     }
-    static GameManager& mgr() { return g_game.getGameSDK()->manager(); }
     static void setCoins(int coins) {
         UserInfo info;
         info.gameInfo.coin = coins;
         mgr().onUserGameInfo(0, info);
-    }
-    static CGameLogic* logic() { return g_game.getGameLogic(); }
-    static void frames(int n = 4) {
-        for (int i = 0; i < n; ++i) et::frame(1.f / 60.f);
     }
     int count(int tag) const {
         int n = 0;
@@ -160,22 +89,11 @@ protected:
             if (dynamic_cast<LoadingLayer*>(c)) return true;
         return false;
     }
-    // The handler the layout binds under a name, run without a tap.
-    void press(const char* name) {
-        eng::SEL_MenuHandler h = table->onResolveMenuSelector(table, name);
-        ASSERT_NE(h, nullptr) << name;
-        (table->*h)(nullptr);
-    }
     // The own departure as the logic hands it over.
     void departed() {
         table->onReadySave(MoveAction{GameLayer::kMoveBackToHall, ""});
         frames();
     }
-
-    TablePlat* plat = nullptr;
-    GameLayer* table = nullptr;
-    RecordingTable fake;
-    int silentFd = -1;
 };
 
 TEST_F(MenusTest, BetweenHandsActAtOnceDuringAHandAsk) {

@@ -2,11 +2,6 @@
 // the real logic fed with table events, a recording table, a stepped clock.
 // Seat heads, the sit request, the own and table labels, the snapshot, the
 // own departure and the player detail popup.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -24,40 +19,12 @@
 #include "engine/MenuItem.h"
 #include "lobbylayer/common/LoadingLayer.h"
 #include "tests/app/app_fixture.h"
+#include "tests/gamelayer/shell_table_fixture.h"
 
 namespace {
 
-constexpr int kMe = 10001;
+constexpr int kMe = TableSceneTest::kMe;
 constexpr int kScene = 11;
-
-// Records what the scene asks of the table.
-class FakeTable : public ITable {
-public:
-    std::vector<int> sits;
-    EnterTableInfo info;
-    int reqSitdown(int seat) override {
-        sits.push_back(seat);
-        return 1;
-    }
-    int reqStandup() override { return 1; }
-    int reqLeaveTable() override { return 1; }
-    int reqReady() override { return 1; }
-    int reqTrustee(bool) override { return 1; }
-    int sendGameMessage(int, int, google::protobuf::MessageLite*) override { return 1; }
-    int sendChatMessage(const std::string&) override { return 1; }
-    EnterTableInfo getTableInfo() override { return info; }
-    int reqGameTask() override { return 1; }
-    int reqGetTimeGift() override { return 1; }
-    int reqTimeGift() override { return 1; }
-    int reqChangeTable(int) override { return 1; }
-    int reqCardTask() override { return 1; }
-    bool isPlayer(int) override { return false; }
-    bool getPlayerInfo(int, PlayerInfo&) override { return false; }
-    int getViewSeatId(int s) override { return s; }
-    void setTableCount(int) override {}
-    int getViewIdByUserid(int) override { return -1; }
-    bool getPlayerInfoBySeatID(int, PlayerInfo&) override { return false; }
-};
 
 float dist(const eng::Point& a, const eng::Point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -71,7 +38,7 @@ PlayerInfo player(int userId, int seat, const std::string& nick = "Robot", int c
     return p;
 }
 
-class SeatsTest : public AppTest {
+class SeatsTest : public TableSceneTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
@@ -79,45 +46,16 @@ protected:
         plat = launch();
         ASSERT_TRUE(showsScreen("InitLayer"));
         configure(true, true);
-        PlatUserInfo account;
-        account.userId = kMe;
-        account.accountName = "Tester";
-        account.icon = 3;
-        mgr().init(g_pGameConfig->getGameID(), &account);
+        login(3);
         setProfile(20000, 0);
-        fake.info.senceId = kScene;
-        logic()->registTable(&fake);
-        SceneControl::instance()->changeScene({SCENE_REPLACE, 2, ACTION_NONE});
-        ASSERT_TRUE(showsScreen("TableLayer"));
-        SceneControl::instance()->changeScene({SCENE_REPLACE, 100, ACTION_NONE});
-        ASSERT_TRUE(showsScreen("GameLayer"));
-        et::advance(0.4f);
-        table = et::shownScreenAs<GameLayer>();
-        ASSERT_NE(table, nullptr);
+        ASSERT_NO_FATAL_FAILURE(enterScene(kScene, true));
         ASSERT_NE(table->m_allPlayer.get(), nullptr);
         heads = table->m_allPlayer;
     }
-    void TearDown() override {
-        if (CGameLogic* l = logic()) l->registTable(nullptr);
-        AppTest::TearDown();
-        if (silentFd >= 0) close(silentFd);
-    }
-    // The downloaded configuration: the recommendation service at a port that
-    // never answers, one game server, the scene's record when asked.
+    // The downloaded configuration: the recommendation service, one game
+    // server, the scene's record when asked.
     void configure(bool withScene, bool withActivity) {
-        if (silentFd < 0) {
-            silentFd = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            bind(silentFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-            listen(silentFd, 16);
-            socklen_t len = sizeof a;
-            getsockname(silentFd, reinterpret_cast<sockaddr*>(&a), &len);
-            silentPort = ntohs(a.sin_port);
-        }
-        std::string doc = "<root><webs><web webkey=\"recommondurl\" weburl=\"http://127.0.0.1:" +
-                          std::to_string(silentPort) + "/rec\"/>";
+        std::string doc = "<root><webs>" + silentRecommendation();
         doc += std::string("<web webkey=\"activityurl\" weburl=\"") + (withActivity ? "http://127.0.0.1:1/act" : "") +
                "\"/>";
         doc += "</webs><servers><server serverid=\"1\" servername=\"s\" serverip=\"127.0.0.1\" serverport=\"1\"/>"
@@ -129,19 +67,12 @@ protected:
         doc += "</root>";
         ASSERT_TRUE(g_pGameConfig->parseGameConfig(doc.data(), doc.size()));
     }
-    static GameManager& mgr() { return g_game.getGameSDK()->manager(); }
     static void setProfile(int coins, int vip) {
         UserInfo info;
         info.gameInfo.coin = coins;
         info.gameInfo.vipLv = vip;
         mgr().onUserGameInfo(0, info);
     }
-    static CGameLogic* logic() { return g_game.getGameLogic(); }
-    // A few frames: the logic hands over one queued event per frame.
-    static void frames(int n = 4) {
-        for (int i = 0; i < n; ++i) et::frame(1.f / 60.f);
-    }
-    static void run(int64_t micros) { ASSERT_TRUE(et::advanceMicros(micros, 10000)); }
     UserHeadBase* head(int seat) { return heads->getUserHead(seat); }
     void enter(const PlayerInfo& p) {
         logic()->onPlayerEnter(true, p);
@@ -163,12 +94,7 @@ protected:
     }
     eng::Texture2D* picture(const std::string& path) { return eng::TextureCache::getInstance()->addImage(path); }
 
-    TablePlat* plat = nullptr;
-    GameLayer* table = nullptr;
     UserInfoLayer* heads = nullptr;
-    FakeTable fake;
-    int silentFd = -1;
-    int silentPort = 0;
 };
 
 // ---- heads ----

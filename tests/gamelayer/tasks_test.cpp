@@ -1,10 +1,5 @@
 // Around the hand in the running shell: the hand-count task, the table task
 // and its reward, the time gift, the announcements banner and the pay offers.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "Classes/CGameLogic.h"
 #include "Classes/GameLayer/GameLayer.h"
 #include "core/manager/GameSDK.h"
@@ -12,45 +7,14 @@
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
 #include "tests/app/app_fixture.h"
+#include "tests/gamelayer/shell_table_fixture.h"
 
 namespace {
 
-constexpr int kMe = 10001;
+constexpr int kMe = TableSceneTest::kMe;
 constexpr int kScene = 11;
 
-// Records what the scene asks of the table.
-class RecordingTable : public ITable {
-public:
-    std::vector<std::string> calls;
-    EnterTableInfo info;
-    int reqSitdown(int) override { return 1; }
-    int reqStandup() override { return 1; }
-    int reqLeaveTable() override { return 1; }
-    int reqReady() override { return 1; }
-    int reqTrustee(bool) override { return 1; }
-    int sendGameMessage(int, int, google::protobuf::MessageLite*) override { return 1; }
-    int sendChatMessage(const std::string&) override { return 1; }
-    EnterTableInfo getTableInfo() override { return info; }
-    int reqGameTask() override { return 1; }
-    int reqGetTimeGift() override {
-        calls.push_back("gift");
-        return 1;
-    }
-    int reqTimeGift() override { return 1; }
-    int reqChangeTable(int scene) override {
-        calls.push_back("change " + std::to_string(scene));
-        return 1;
-    }
-    int reqCardTask() override { return 1; }
-    bool isPlayer(int) override { return false; }
-    bool getPlayerInfo(int, PlayerInfo&) override { return false; }
-    int getViewSeatId(int s) override { return s; }
-    void setTableCount(int) override {}
-    int getViewIdByUserid(int) override { return -1; }
-    bool getPlayerInfoBySeatID(int, PlayerInfo&) override { return false; }
-};
-
-class TasksTest : public AppTest {
+class TasksTest : public TableSceneTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
@@ -58,48 +22,20 @@ protected:
         plat = launch();
         ASSERT_TRUE(showsScreen("InitLayer"));
         configure();
-        PlatUserInfo account;
-        account.userId = kMe;
-        account.accountName = "Tester";
-        mgr().init(g_pGameConfig->getGameID(), &account);
-        fake.info.senceId = kScene;
-        logic()->registTable(&fake);
-        SceneControl::instance()->changeScene({SCENE_REPLACE, 2, ACTION_NONE});
-        ASSERT_TRUE(showsScreen("TableLayer"));
-        SceneControl::instance()->changeScene({SCENE_REPLACE, 100, ACTION_NONE});
-        ASSERT_TRUE(showsScreen("GameLayer"));
-        et::advance(0.4f);
-        ASSERT_TRUE(pumpUntil([] { return et::shownScreenAs<GameLayer>() != nullptr; }));
-        table = et::shownScreenAs<GameLayer>();
-        ASSERT_NE(table, nullptr);
+        login();
+        ASSERT_NO_FATAL_FAILURE(enterScene(kScene, true));
     }
-    void TearDown() override {
-        if (CGameLogic* l = logic()) l->registTable(nullptr);
-        AppTest::TearDown();
-        if (silentFd >= 0) close(silentFd);
-    }
-    // The recommendation service at a port that never answers, scene 11
-    // offering goods 2001 three at a time, scene 12 offering unlisted goods.
+    // Scene 11 offering goods 2001 three at a time, scene 12 offering
+    // unlisted goods.
     void configure() {
-        silentFd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(silentFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(silentFd, 16);
-        socklen_t len = sizeof a;
-        getsockname(silentFd, reinterpret_cast<sockaddr*>(&a), &len);
-        std::string doc = "<root><webs><web webkey=\"recommondurl\" weburl=\"http://127.0.0.1:" +
-                          std::to_string(ntohs(a.sin_port)) +
-                          "/rec\"/></webs><servers><server serverid=\"1\" servername=\"s\" serverip=\"127.0.0.1\" "
+        std::string doc = "<root><webs>" + silentRecommendation() +
+                          "</webs><servers><server serverid=\"1\" servername=\"s\" serverip=\"127.0.0.1\" "
                           "serverport=\"1\"/></servers><scenes>"
                           "<table scenetype=\"11\" goldlower=\"0\" goldup=\"-1\" goodid=\"2001\" goodcount=\"3\"/>"
                           "<table scenetype=\"12\" goldlower=\"0\" goldup=\"-1\" goodid=\"2999\" goodcount=\"1\"/>"
                           "</scenes><goods channel=\"default\"><good goodid=\"2001\" goodname=\"coins\"/></goods></root>";
         ASSERT_TRUE(g_pGameConfig->parseGameConfig(doc.data(), doc.size()));
     }
-    static GameManager& mgr() { return g_game.getGameSDK()->manager(); }
-    static CGameLogic* logic() { return g_game.getGameLogic(); }
     static void frames(int n = 2) {
         for (int i = 0; i < n; ++i) et::frame(1.f / 60.f);
     }
@@ -123,25 +59,8 @@ protected:
         table->onGameEvent(0, 118, &q);
         frames(1);
     }
-    // The last toast the scene asked the platform for.
-    std::string lastToast() const {
-        for (auto it = plat->calls.rbegin(); it != plat->calls.rend(); ++it)
-            if (it->first == 4) return it->second;
-        return "";
-    }
     std::string timeText() const { return table->m_time->getString(); }
-    // The handler the layout binds under a name, run without a tap.
-    void press(const char* name) {
-        eng::SEL_MenuHandler h = table->onResolveMenuSelector(table, name);
-        ASSERT_NE(h, nullptr) << name;
-        (table->*h)(nullptr);
-    }
     static std::string tip(const char* key) { return g_pLangUtil->getStr(key); }
-
-    TablePlat* plat = nullptr;
-    GameLayer* table = nullptr;
-    RecordingTable fake;
-    int silentFd = -1;
 };
 
 TEST_F(TasksTest, CountdownShowsHoursMinutesSecondsThenTheOpenButton) {
