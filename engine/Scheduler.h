@@ -12,9 +12,9 @@
 // length of its own call.
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
+#include "engine/PtrSet.h"
 #include "engine/Ref.h"
 #include "engine/Selectors.h"
 
@@ -76,7 +76,7 @@ private:
 
     std::vector<std::unique_ptr<Timer>> m_timers;
     std::vector<std::unique_ptr<UpdateEntry>> m_updates;
-    std::unordered_set<const Ref*> m_paused;
+    PtrSet m_paused;  // no allocation for a node leaving or entering
     int m_iterating = 0;
     bool m_needsCompact = false;
 };

@@ -184,3 +184,38 @@ TEST_F(CoreTest, TimerTargetMayRemoveItselfDuringItsCall) {
     et::advance(0.3f, 0.1f);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
+
+// ---- the pause marks' set ----------------------------------------------------
+
+#include <random>
+#include <set>
+
+#include "engine/PtrSet.h"
+
+// Against std::set over random inserts and erases of pointers that collide
+// in the table (aligned, close together), across growth and wrap-around.
+TEST(PtrSetTest, MatchesAModelSet) {
+    std::vector<char> pool(4096);
+    std::mt19937 rng(7);
+    PtrSet set;
+    std::set<const void*> model;
+    for (int round = 0; round < 20000; ++round) {
+        const void* p = pool.data() + 8 * (rng() % (round < 10000 ? 64 : 512));
+        if (rng() % 3 == 0) {
+            EXPECT_EQ(set.erase(p), model.erase(p) == 1);
+        } else {
+            EXPECT_EQ(set.insert(p), model.insert(p).second);
+        }
+        ASSERT_EQ(set.size(), model.size());
+        if (round % 97 == 0)
+            for (int i = 0; i < 512; ++i) {
+                const void* q = pool.data() + 8 * i;
+                ASSERT_EQ(set.contains(q), model.count(q) == 1) << "round " << round << " slot " << i;
+            }
+    }
+    EXPECT_FALSE(set.insert(nullptr));
+    EXPECT_FALSE(set.contains(nullptr));
+    set.clear();
+    EXPECT_TRUE(set.empty());
+    EXPECT_FALSE(set.contains(pool.data()));
+}
