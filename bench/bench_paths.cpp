@@ -346,16 +346,13 @@ void BM_NetworkInMemory(benchmark::State& state) {
     BareParser bare;
     std::vector<double> a, b;
     for (auto _ : state) {
-        double ours = 0;
         size_t from = 0;
-        for (size_t cut : cuts) {
-            auto t0 = Clock::now();
-            while (from < cut) from += static_cast<size_t>(client->feed(stream.data() + from, static_cast<int>(cut - from)));
-            ours += microsSince(t0);
-            while (server.queuedCount() > 0) server.onServerUpdate();
-        }
-        a.push_back(ours);
         auto t0 = Clock::now();
+        for (size_t cut : cuts)
+            while (from < cut) from += static_cast<size_t>(client->feed(stream.data() + from, static_cast<int>(cut - from)));
+        a.push_back(microsSince(t0));
+        while (server.queuedCount() > 0) server.onServerUpdate();
+        t0 = Clock::now();
         for (const auto& p : packets)
             benchmark::DoNotOptimize(bare.of(p.cmdId)->ParseFromArray(p.body.data(), static_cast<int>(p.body.size())));
         b.push_back(microsSince(t0));
