@@ -330,8 +330,8 @@ struct BareParser {
 };
 
 // Eight packets a receive, through the client's splitter, parse and queue,
-// the queue drained off the clock; against the bare parse of the same
-// bodies. range(0): 0 the session mix, 1 the mix of large replies.
+// timed as one loop like the bare parse of the same bodies it is set
+// against; the queue drained after, off the clock. range(0): 0 the session mix, 1 the mix of large replies.
 void BM_NetworkInMemory(benchmark::State& state) {
     const std::vector<qcbench::Packet> packets = state.range(0) ? qcbench::replyMix(2000) : sessionMix(2000);
     const std::string stream = qcbench::streamOf(packets);
