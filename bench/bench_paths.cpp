@@ -330,8 +330,8 @@ struct BareParser {
 };
 
 // Eight packets a receive, through the client's splitter, parse and queue,
-// the queue drained off the clock; against the bare parse of the same
-// bodies. range(0): 0 the session mix, 1 the mix of large replies.
+// timed as one loop like the bare parse of the same bodies it is set
+// against; the queue drained after, off the clock. range(0): 0 the session mix, 1 the mix of large replies.
 void BM_NetworkInMemory(benchmark::State& state) {
     const std::vector<qcbench::Packet> packets = state.range(0) ? qcbench::replyMix(2000) : sessionMix(2000);
     const std::string stream = qcbench::streamOf(packets);
@@ -346,16 +346,13 @@ void BM_NetworkInMemory(benchmark::State& state) {
     BareParser bare;
     std::vector<double> a, b;
     for (auto _ : state) {
-        double ours = 0;
         size_t from = 0;
-        for (size_t cut : cuts) {
-            auto t0 = Clock::now();
-            while (from < cut) from += static_cast<size_t>(client->feed(stream.data() + from, static_cast<int>(cut - from)));
-            ours += microsSince(t0);
-            while (server.queuedCount() > 0) server.onServerUpdate();
-        }
-        a.push_back(ours);
         auto t0 = Clock::now();
+        for (size_t cut : cuts)
+            while (from < cut) from += static_cast<size_t>(client->feed(stream.data() + from, static_cast<int>(cut - from)));
+        a.push_back(microsSince(t0));
+        while (server.queuedCount() > 0) server.onServerUpdate();
+        t0 = Clock::now();
         for (const auto& p : packets)
             benchmark::DoNotOptimize(bare.of(p.cmdId)->ParseFromArray(p.body.data(), static_cast<int>(p.body.size())));
         b.push_back(microsSince(t0));

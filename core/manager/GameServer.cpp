@@ -198,11 +198,27 @@ void GameServer::flushReceived() {
     m_swappedInSplit = false;
     // One lock for the split's replies, in order, and the spares kept since.
     Lock lock(m_queueLock);
+    // Bodies close behind each other in the receive buffer (headers between
+    // them) are copied in one piece; each entry skips what lies before it.
+    enum { kMaxGap = 64 };
     size_t bodies = 0;
-    for (const GSMessage& m : m_received) {
-        if (m.bodyLength >= 0) appendBodyLocked(m_receivedBodies[bodies++], m.bodyLength);
+    const char* runFrom = nullptr;
+    const char* runTo = nullptr;
+    for (GSMessage& m : m_received) {
+        if (m.bodyLength >= 0) {
+            const char* body = m_receivedBodies[bodies++];
+            if (runTo && body >= runTo && body - runTo <= kMaxGap) {
+                m.bodySkip = static_cast<int>(body - runTo);
+            } else {
+                if (runFrom) appendBodyLocked(runFrom, static_cast<int>(runTo - runFrom));
+                runFrom = body;
+                m.bodySkip = 0;
+            }
+            runTo = body + m.bodyLength;
+        }
         m_queue.push_back(m);
     }
+    if (runFrom) appendBodyLocked(runFrom, static_cast<int>(runTo - runFrom));
     m_received.clear();
     m_receivedBodies.clear();
     if (m_keptSinceSwap.load(std::memory_order_relaxed) > 0) swapSparesLocked();
@@ -286,6 +302,7 @@ void GameServer::onServerUpdate() {
             have = true;
             if (entry.bodyLength >= 0) {
                 const size_t n = static_cast<size_t>(entry.bodyLength);
+                m_bodyHead += static_cast<size_t>(entry.bodySkip);
                 m_dispatchBody.assign(m_bodyBytes.data() + m_bodyHead, n);
                 m_bodyHead += n;
                 if (m_bodyHead == m_bodyTail) m_bodyHead = m_bodyTail = 0;

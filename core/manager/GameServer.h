@@ -31,6 +31,7 @@ struct GSMessage {
     google::protobuf::MessageLite* message = nullptr;
     unsigned attempt = 0;  // the connect attempt whose socket it came from
     int bodyLength = -1;   // >= 0: the body is in the queue's bytes
+    int bodySkip = 0;      // bytes of the queue's bytes before the body (the split's headers)
 };
 
 // Received replies first in, first out, in one ring that grows to the
@@ -269,7 +270,8 @@ private:
     std::atomic<size_t> m_keptSinceSwap{0};  // written under m_queueLock
     GSMessage m_used;  // main thread: the reply dispatched last, kept at the next update
     // Under m_queueLock: the bodies of the queued small replies, in queue
-    // order, in [m_bodyHead, m_bodyTail).
+    // order, in [m_bodyHead, m_bodyTail); each split's bodies copied in one
+    // piece with the headers between them.
     std::vector<char> m_bodyBytes;
     size_t m_bodyHead = 0;
     size_t m_bodyTail = 0;
