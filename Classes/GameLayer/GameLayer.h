@@ -393,7 +393,9 @@ private:
     int m_mySeatId = -1;
     int m_requestedSeat = -1;
     int m_timerCoin = 0;  // the count of the event that armed the 1 s timer
-    eng::RefPtr<AlertDialogLayer> m_dialog;  // the scene's dialog; removed only while our child
+    DialogSlot m_dialog{this};  // the scene's one dialog (tags 104 and 135)
+    // The scene's dialog replaced by a fresh one at z and tag (null: none read).
+    AlertDialogLayer* openDialog(int z, int tag);
 
     // Menus: the confirmation dialog of leave, change and stand up; between
     // hands ok runs at once.

@@ -51,15 +51,8 @@ void GameLayer::confirm(int z, int type, eng::SEL_MenuHandler ok, const std::str
         if (ok) (this->*ok)(nullptr);
         return;
     }
-    // A dialog that closed itself is no longer ours to remove.
-    if (AlertDialogLayer* old = getDialog()) removeChild(old, true);
-    m_dialog.reset();
-    AlertDialogLayer* d = AlertDialogLayer::read(g_strHallCcb + "AlertDialog.ccbi");
+    AlertDialogLayer* d = openDialog(z, kConfirmDialogTag);
     if (!d) return;
-    d->setAnchorPoint(eng::Point(0, 0));
-    d->setPosition(eng::Point(0, 0));
-    addChild(d, z, kConfirmDialogTag);
-    m_dialog.reset(d);
     d->setTarget(this, ok, nullptr);
     d->setType(type);
     d->setMessage(text(key));
@@ -183,7 +176,7 @@ void GameLayer::onKeyBack() {
         removeChild(n, true);
     } else if (eng::Node* d = getChildByTag(kConfirmDialogTag)) {
         removeChild(d, true);
-        m_dialog.reset();
+        m_dialog.forget();
     } else if (eng::Node* o = getChildByTag(kOptionsTag)) {
         removeChild(o, true);
     } else if (eng::Node* c = getChildByTag(101)) {

@@ -179,8 +179,17 @@ void GameLayer::leaveAfterExit() {
     SceneControl::instance()->popScene(SCENE_REPLACE, ACTION_LEFT);
 }
 
-AlertDialogLayer* GameLayer::getDialog() const {
-    return m_dialog && m_dialog->getParent() == this ? m_dialog.get() : nullptr;
+AlertDialogLayer* GameLayer::getDialog() const { return m_dialog.get(); }
+
+AlertDialogLayer* GameLayer::openDialog(int z, int tag) {
+    m_dialog.close();
+    AlertDialogLayer* d = AlertDialogLayer::read(g_strHallCcb + "AlertDialog.ccbi");
+    if (!d) return nullptr;
+    d->setAnchorPoint(eng::Point(0, 0));
+    d->setPosition(eng::Point(0, 0));
+    addChild(d, z, tag);
+    m_dialog.hold(d);
+    return d;
 }
 
 void GameLayer::ownPlayerLeft() {
@@ -190,15 +199,8 @@ void GameLayer::ownPlayerLeft() {
         return;
     }
     g_lobby.setKicked(KickedMsg{0, std::string()});
-    // A dialog that closed itself is no longer ours to remove.
-    if (AlertDialogLayer* old = getDialog()) removeChild(old, true);
-    m_dialog.reset();
-    AlertDialogLayer* d = AlertDialogLayer::read(g_strHallCcb + "AlertDialog.ccbi");
+    AlertDialogLayer* d = openDialog(kHighTableDialogZ, kHighTableDialogTag);
     if (!d) return;
-    d->setAnchorPoint(eng::Point(0, 0));
-    d->setPosition(eng::Point(0, 0));
-    addChild(d, kHighTableDialogZ, kHighTableDialogTag);
-    m_dialog.reset(d);
     d->setTarget(this, menu_selector(GameLayer::OnSelfGotoHighRoom), menu_selector(GameLayer::onSelfChangeHighCancel));
     d->setType(0);
     d->setMessage(text("STR_CHANGE_HIGHTABLE"));
