@@ -44,6 +44,7 @@ void QDealPokerAnim::SendPocker(const std::vector<PlayerPoker>& seats) {
 
 bool QDealPokerAnim::init() {
     if (!eng::Node::init()) return false;
+    QLPoker::loadSheets();
     // The cards of a four-seat deal, made with the scene rather than in the
     // frame of its first deal.
     for (int i = 0; i < kOwnCards * 4; ++i)
