@@ -141,6 +141,10 @@ void printTable(const std::map<std::string, Result>& r) {
                                                    counter(a, "p99_us"), counter(a, "max_us"))
                                              : std::string("not run"),
             "<= 30 us");
+        row("the same loop: the text copied into a shared mapping", a ? fmt("%.1f us median, %.0f us max", counter(a, "ref_median_us"),
+                                                   counter(a, "ref_max_us"))
+                                             : std::string("not run"),
+            "");
         row("settings: a set outside a frame (the file written in it)",
             a ? fmt("%.0f us median", counter(a, "outside_us")) : std::string("not run"), "");
     }

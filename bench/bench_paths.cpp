@@ -9,7 +9,9 @@
 #include <libxml/parser.h>
 #include <netinet/in.h>
 #include <openssl/md5.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -182,10 +185,27 @@ void BM_FrameSettings(benchmark::State& state) {
     eng::UserDefault* ud = eng::UserDefault::getInstance();
     for (int i = 0; i < 30; ++i) ud->setIntegerForKey(("setting_" + std::to_string(i)).c_str(), i);
     eng::Director* director = eng::Director::getInstance();
-    std::vector<double> frames, ends, outside;
+    std::vector<double> frames, ends, outside, refs;
     int n = 0;
     ud->waitWritten();
     const unsigned long before = ud->writeCount();
+    // The reference: the document's bytes copied into a shared file mapping,
+    // timed in the same loop; its maximum is what the machine adds to any
+    // short section (interrupts, a descheduled virtual CPU).
+    std::string doc;
+    {
+        std::ifstream in(dir + "/" + eng::UserDefault::fileName(), std::ios::binary);
+        doc.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t mapSize = (doc.size() / 4096 + 1) * 4096;
+    const int refFd = ::open((dir + "/reference.map").c_str(), O_RDWR | O_CREAT, 0600);
+    char* refMap = nullptr;
+    if (refFd >= 0 && ::ftruncate(refFd, static_cast<off_t>(mapSize)) == 0) {
+        void* m = ::mmap(nullptr, mapSize, PROT_READ | PROT_WRITE, MAP_SHARED, refFd, 0);
+        if (m != MAP_FAILED) refMap = static_cast<char*>(m);
+        if (refMap) std::memset(refMap, 0, mapSize);  // no first-touch fault in the loop, as the journal
+    }
+    if (refFd >= 0) ::close(refFd);
     for (auto _ : state) {
         ++n;
         eng::MainThreadQueue::post([&, n] {
@@ -201,8 +221,16 @@ void BM_FrameSettings(benchmark::State& state) {
         t0 = Clock::now();
         eng::UserDefault::endFrame();
         ends.push_back(microsSince(t0));
+        if (refMap) {
+            doc[doc.size() / 2] = static_cast<char>('0' + n % 10);
+            t0 = Clock::now();
+            std::memcpy(refMap, doc.data(), doc.size());
+            benchmark::ClobberMemory();
+            refs.push_back(microsSince(t0));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    if (refMap) ::munmap(refMap, mapSize);
     ud->waitWritten();
     state.counters["writes_per_frame"] = static_cast<double>(ud->writeCount() - before) / (2.0 * n);
     for (int i = 0; i < 50; ++i) {
@@ -215,6 +243,10 @@ void BM_FrameSettings(benchmark::State& state) {
     std::sort(ends.begin(), ends.end());
     state.counters["p99_us"] = ends[std::min(ends.size() - 1, ends.size() * 99 / 100)];
     state.counters["frame_us"] = median(frames);
+    if (!refs.empty()) {
+        state.counters["ref_median_us"] = median(refs);
+        state.counters["ref_max_us"] = *std::max_element(refs.begin(), refs.end());
+    }
     state.counters["outside_us"] = median(outside);
     eng::Director::destroyInstance();
     eng::UserDefault::destroyInstance();
