@@ -44,9 +44,11 @@ public:
     int parseMessage();  // network thread
     // network thread, or a caller driving the client without a socket: takes
     // received bytes as a receive would and splits them. The count taken
-    // (what does not fit the receive buffer is left).
+    // (what does not fit the receive buffer is left). The split's
+    // onReceiveEnd has returned when it returns: the caller may reuse them.
     int feed(const char* data, int len);
-    int recvMessage();   // network thread: recvMsg() then parseMessage()
+    // network thread: recvMsg() then parseMessage(), under one lock.
+    int recvMessage();
 
     // any thread: closes a connected client; reports onNetClose unless quiet.
     int close(bool quiet);
