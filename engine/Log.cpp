@@ -7,9 +7,11 @@
 #include <vector>
 
 namespace eng {
-namespace {
+namespace detail {
+std::atomic<int> g_logLevel{static_cast<int>(LogPriority::Info)};
+}  // namespace detail
 
-std::atomic<int> g_level{static_cast<int>(LogPriority::Info)};
+namespace {
 
 std::mutex& sinkMutex() {
     static std::mutex m;
@@ -65,9 +67,7 @@ LogSink setLogSink(LogSink sink) {
     return old;
 }
 
-void setLogLevel(LogPriority level) { g_level.store(static_cast<int>(level), std::memory_order_relaxed); }
-
-bool logEnabled(LogPriority prio) { return static_cast<int>(prio) >= g_level.load(std::memory_order_relaxed); }
+void setLogLevel(LogPriority level) { detail::g_logLevel.store(static_cast<int>(level), std::memory_order_relaxed); }
 
 void log(const char* fmt, ...) {
     va_list ap;

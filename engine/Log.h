@@ -1,6 +1,7 @@
 #pragma once
 // Engine log: printf-style lines with a priority, written to stderr or to a
 // sink that tests install. Safe to call from any thread.
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -16,7 +17,13 @@ LogSink setLogSink(LogSink sink);
 // Lines below the level are dropped unformatted; Info by default, so Debug
 // and Verbose lines print only once the level is lowered. Any thread.
 void setLogLevel(LogPriority level);
-bool logEnabled(LogPriority prio);
+namespace detail {
+extern std::atomic<int> g_logLevel;
+}
+// Inline: per-packet lines ask it on every packet.
+inline bool logEnabled(LogPriority prio) {
+    return static_cast<int>(prio) >= detail::g_logLevel.load(std::memory_order_relaxed);
+}
 
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void logPriority(LogPriority prio, const char* fmt, ...) __attribute__((format(printf, 2, 3)));

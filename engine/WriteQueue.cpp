@@ -26,8 +26,23 @@ void WriteQueue::push(int fd, std::string text) {
         m_items.push_back(Item{fd, std::move(text)});
         ++m_queued;
         // A writer that dozes comes by itself; one that sleeps is woken, once.
-        wake = m_sleeping;
-        m_sleeping = false;
+        wake = m_sleeping && !m_hold;
+        if (wake) m_sleeping = false;
+    }
+    if (wake) m_wake.notify_one();
+}
+
+void WriteQueue::holdWakes(bool hold) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_hold = hold;
+}
+
+void WriteQueue::wake() {
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        wake = m_sleeping && !m_items.empty();
+        if (wake) m_sleeping = false;
     }
     if (wake) m_wake.notify_one();
 }
@@ -81,7 +96,8 @@ void WriteQueue::run() {
                     m_wake.wait_for(lock, kDoze);
                 } else {
                     m_sleeping = true;
-                    m_wake.wait(lock);
+                    if (m_hold) m_wake.wait_for(lock, kHeldSleep);
+                    else m_wake.wait(lock);
                     m_sleeping = false;
                 }
             }

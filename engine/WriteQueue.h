@@ -25,6 +25,12 @@ public:
 
     // Queues the text for fd and returns at once.
     void push(int fd, std::string text);
+    // While held, push() wakes no sleeping writer (a wake-up costs the
+    // pushing thread a system call): wake() does, say between frames, and
+    // a writer asleep looks by itself every kHeldSleep.
+    void holdWakes(bool hold);
+    // Wakes a sleeping writer that has texts to write.
+    void wake();
     // Returns once everything queued before the call is written or dropped.
     void flush();
     // The errno of the first failed write to fd; 0 while every write went in.
@@ -37,6 +43,7 @@ private:
     };
     static constexpr std::chrono::milliseconds kDoze{2};
     static constexpr int kQuietLooks = 50;
+    static constexpr std::chrono::milliseconds kHeldSleep{50};
 
     void run();
     // The text whole; false with errno set when the descriptor fails.
@@ -49,6 +56,7 @@ private:
     std::map<int, int> m_failures;
     uint64_t m_queued = 0, m_written = 0;
     bool m_sleeping = false, m_stop = false;
+    bool m_hold = false;
     std::thread m_thread;
 };
 

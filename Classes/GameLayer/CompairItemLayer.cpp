@@ -27,7 +27,8 @@ int nextRandom() {
 
 // Children of the panel that a reveal may leave behind.
 void removeRevealTags(eng::Node* panel) {
-    for (int tag = 0; tag <= 2; ++tag) panel->removeChildByTag(tag);
+    for (int tag = 0; tag <= 2; ++tag)
+        if (eng::Node* child = panel->getChildByTag(tag)) panel->removeChild(child);
 }
 
 }  // namespace
@@ -86,7 +87,6 @@ void CompairItemLayer::rowRange(int row, int* first, int* count) const {
 void CompairItemLayer::setCutPocker() { hidePocker(-1, true); }
 
 void CompairItemLayer::hidePocker(int row, bool show) {
-    CGameLogic* logic = g_game.getGameLogic();
     if (row >= 1 && row <= 3) {
         int first = 0, count = 0;
         rowRange(row, &first, &count);
@@ -94,7 +94,7 @@ void CompairItemLayer::hidePocker(int row, bool show) {
         for (int i = 0; i < count; ++i) {
             eng::Sprite* slot = m_pocker[first + i];
             if (!slot) continue;
-            if (i < static_cast<int>(cards.size()) && logic) logic->setPockerTexture(slot, cards[i]);
+            if (i < static_cast<int>(cards.size())) draw(first + i, cards[i]);
             slot->setVisible(show);
         }
         scaleSlots();
@@ -103,11 +103,20 @@ void CompairItemLayer::hidePocker(int row, bool show) {
     if (!allSlots()) return;
     m_mark->removeAllChildren();
     for (auto& r : m_rows) r.clear();
-    for (auto& p : m_pocker) {
-        if (logic) logic->setPockerTexture(p, 0);
-        p->setVisible(show);
+    for (int i = 0; i < 8; ++i) {
+        draw(i, 0);
+        m_pocker[i]->setVisible(show);
     }
     scaleSlots();
+}
+
+void CompairItemLayer::draw(int slot, int card) {
+    CGameLogic* logic = g_game.getGameLogic();
+    if (!logic) return;
+    // Every hand's start turns all slots to backs, mostly backs already.
+    if (m_drawn[slot] == card) return;
+    logic->setPockerTexture(m_pocker[slot], card);
+    m_drawn[slot] = card;
 }
 
 void CompairItemLayer::showPocker(float delay, int row, const std::vector<int>& cards) {

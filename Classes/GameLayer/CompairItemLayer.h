@@ -56,11 +56,14 @@ private:
     bool allSlots() const;
     void scaleSlots();
     void rowRange(int row, int* first, int* count) const;
+    // The slot shows the card (0: a back), drawn only when it changes.
+    void draw(int slot, int card);
 
     int m_seat = 0;
     float m_revealDelay = 0.8f;
     std::vector<int> m_rows[3];
     eng::Node* m_mark = nullptr;  // child at z 200
+    int m_drawn[8] = {-1, -1, -1, -1, -1, -1, -1, -1};  // the card each slot shows; -1 none yet
 };
 
 ENG_LAYOUT_LOADER(CompairItemLoader, CompairItemLayer);

@@ -126,6 +126,7 @@ void CompairLayer::initData() {
 }
 
 void CompairLayer::setCutPocker(int viewSeat, int special) {
+    m_clean = false;
     if (CompairItemLayer* item = getItem(viewSeat)) item->setCutPocker();
     eng::Node* node = getRevealNode(viewSeat);
     if (special <= 0 || !node) return;
@@ -135,6 +136,9 @@ void CompairLayer::setCutPocker(int viewSeat, int special) {
 }
 
 void CompairLayer::resetData() {
+    // The result resets the panel, the hand's start and the deal again:
+    // these find it clean.
+    if (m_clean) return;
     if (m_pPockerTypeBg) m_pPockerTypeBg->setVisible(false);
     m_ownSeen = false;
     m_points[0] = m_points[1] = m_points[2] = 0;
@@ -157,9 +161,11 @@ void CompairLayer::resetData() {
         if (node->getParent()) node->getParent()->reorderChild(node, 1);
         node->removeAllChildren();
     }
+    m_clean = true;
 }
 
 void CompairLayer::Compair(const Trandeck::Ans_Result& result) {
+    m_clean = false;
     GameSoundEff::Instance()->playSoundEff(kCompairSound);
     m_result = result;
     int own = ownSeat();

@@ -99,6 +99,7 @@ private:
     int m_points[3] = {0, 0, 0};
     int m_total = 0;
     bool m_ownSeen = false;
+    bool m_clean = false;  // nothing shown since the last reset
     eng::Point m_saved[4];
     eng::Ref* m_target = nullptr;  // not owned: the scene
     eng::SEL_CallFuncN m_selector = nullptr;

@@ -119,7 +119,10 @@ void GameLayer::onTips11(eng::Ref*) { showTips(11); }
 
 void GameLayer::removeGroups() {
     if (!m_pCutPockerLayer) return;
-    for (int i = 0; i < kGroupCount; ++i) m_pCutPockerLayer->removeChildByTag(kFirstGroupTag + i);
+    // Only the groups shown: each hand's start clears them, mostly none.
+    for (int i = 0; i < kGroupCount; ++i)
+        if (eng::Node* group = m_pCutPockerLayer->getChildByTag(kFirstGroupTag + i))
+            m_pCutPockerLayer->removeChild(group);
 }
 
 void GameLayer::onSaveNotiCutPocker(Trandeck::Ans_SeatCutPoker snapshot) {

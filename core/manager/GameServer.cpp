@@ -29,8 +29,6 @@ GameServer::~GameServer() {
     Lock lock(m_queueLock);
     m_queue.forEach([](GSMessage& m) { delete m.message; });
     m_queue.clear();
-    for (GSMessage& m : m_received) delete m.message;
-    m_received.clear();
     for (SpareTable* table : {&m_spares, &m_keptSpares}) {
         for (auto& list : *table)
             for (MessageLite* m : list) delete m;
@@ -132,7 +130,7 @@ void GameServer::onHeartReq() {
 void GameServer::onHeartBeat() { m_heartBeat.onRecvAlive(); }
 
 void GameServer::onGameserverMsg(MsgHead head, MessageLite* prototype) {
-    eng::logPriority(eng::LogPriority::Debug, "recv message %d", head.cmdId);
+    if (eng::logEnabled(eng::LogPriority::Debug)) eng::logPriority(eng::LogPriority::Debug, "recv message %d", head.cmdId);
     if (head.cmdId == CMD_HEARTBEAT) {
         // Inside a split the heartbeat hears of it once, at the split's end.
         if (m_client && m_client->splittingHere()) m_beatReceived = true;
@@ -147,8 +145,23 @@ void GameServer::onGameserverMsg(MsgHead head, MessageLite* prototype) {
     if (head.length <= SMALL_BODY_BYTES && head.cmdId >= 0 &&
         static_cast<size_t>(head.cmdId) < m_bodyMessages.size() && m_bodyMessages[static_cast<size_t>(head.cmdId)] &&
         m_client && m_client->deliveredBody(&body, &length)) {
-        m_received.push_back(GSMessage{head, nullptr, m_client->parsingAttempt(), length});
-        m_receivedBodies.push_back(body);
+        // Bodies close behind each other in the receive buffer (headers
+        // between them) are copied in one piece; each entry skips what lies
+        // before it.
+        enum { kMaxGap = 64 };
+        int skip = 0;
+        if (m_runTo && body >= m_runTo && body - m_runTo <= kMaxGap) {
+            skip = static_cast<int>(body - m_runTo);
+        } else {
+            if (m_runFrom) m_bodyRuns.emplace_back(m_runFrom, m_runTo);
+            m_runFrom = body;
+        }
+        m_runTo = body + length;
+        GSMessage* entry = stageEntry();
+        entry->head = head;
+        entry->message = nullptr;
+        entry->attempt = m_client->parsingAttempt();
+        entry->bodySkip = skip;
         return;
     }
     // A kept message of the command takes the parsed prototype's place, and
@@ -184,9 +197,19 @@ void GameServer::onDecodeError(MsgHead head) { eng::log("decode message error:%d
 
 void GameServer::onReceiveEnd() { flushReceived(); }
 
+GSMessage* GameServer::stageEntry() {
+    if (GSMessage* slot = m_queue.stage()) return slot;
+    Lock lock(m_queueLock);
+    return m_queue.stageLocked();
+}
+
 void GameServer::queueMessage(const MsgHead& head, MessageLite* message) {
     const unsigned attempt = m_client ? m_client->parsingAttempt() : 0;
-    m_received.push_back(GSMessage{head, message, attempt});
+    GSMessage* entry = stageEntry();
+    entry->head = head;
+    entry->message = message;
+    entry->attempt = attempt;
+    entry->bodySkip = -1;
     if (!m_client || !m_client->splittingHere()) flushReceived();
 }
 
@@ -198,29 +221,11 @@ void GameServer::flushReceived() {
     m_swappedInSplit = false;
     // One lock for the split's replies, in order, and the spares kept since.
     Lock lock(m_queueLock);
-    // Bodies close behind each other in the receive buffer (headers between
-    // them) are copied in one piece; each entry skips what lies before it.
-    enum { kMaxGap = 64 };
-    size_t bodies = 0;
-    const char* runFrom = nullptr;
-    const char* runTo = nullptr;
-    for (GSMessage& m : m_received) {
-        if (m.bodyLength >= 0) {
-            const char* body = m_receivedBodies[bodies++];
-            if (runTo && body >= runTo && body - runTo <= kMaxGap) {
-                m.bodySkip = static_cast<int>(body - runTo);
-            } else {
-                if (runFrom) appendBodyLocked(runFrom, static_cast<int>(runTo - runFrom));
-                runFrom = body;
-                m.bodySkip = 0;
-            }
-            runTo = body + m.bodyLength;
-        }
-        m_queue.push_back(m);
-    }
-    if (runFrom) appendBodyLocked(runFrom, static_cast<int>(runTo - runFrom));
-    m_received.clear();
-    m_receivedBodies.clear();
+    for (const auto& run : m_bodyRuns) appendBodyLocked(run.first, static_cast<int>(run.second - run.first));
+    if (m_runFrom) appendBodyLocked(m_runFrom, static_cast<int>(m_runTo - m_runFrom));
+    m_bodyRuns.clear();
+    m_runFrom = m_runTo = nullptr;
+    m_queue.queueStagedLocked();
     if (m_keptSinceSwap.load(std::memory_order_relaxed) > 0) swapSparesLocked();
 }
 
@@ -300,8 +305,8 @@ void GameServer::onServerUpdate() {
             entry = m_queue.front();
             m_queue.pop_front();
             have = true;
-            if (entry.bodyLength >= 0) {
-                const size_t n = static_cast<size_t>(entry.bodyLength);
+            if (entry.hasBody()) {
+                const size_t n = static_cast<size_t>(entry.head.bodyLength());
                 m_bodyHead += static_cast<size_t>(entry.bodySkip);
                 m_dispatchBody.assign(m_bodyBytes.data() + m_bodyHead, n);
                 m_bodyHead += n;
@@ -312,7 +317,7 @@ void GameServer::onServerUpdate() {
     delete extra;
     if (!have) return;
     m_dispatchAttempt = entry.attempt;
-    if (entry.bodyLength >= 0) {
+    if (entry.hasBody()) {
         dispatchBody(entry);
         return;
     }

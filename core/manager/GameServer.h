@@ -30,42 +30,71 @@ struct GSMessage {
     MsgHead head;
     google::protobuf::MessageLite* message = nullptr;
     unsigned attempt = 0;  // the connect attempt whose socket it came from
-    int bodyLength = -1;   // >= 0: the body is in the queue's bytes
-    int bodySkip = 0;      // bytes of the queue's bytes before the body (the split's headers)
+    // >= 0: the body (head.bodyLength() bytes) is in the queue's bytes, after
+    // this many bytes (the split's headers) before it.
+    int bodySkip = -1;
+    bool hasBody() const { return bodySkip >= 0; }
 };
 
 // Received replies first in, first out, in one ring that grows to the
-// largest backlog and then allocates no more.
+// largest backlog and then allocates no more. One thread writes: it stages
+// entries past the queued ones without the lock, in room it knew was free
+// when it last held the lock, and queues them under the lock; the reader
+// sees and pops queued entries only, under the lock.
 class ReplyRing {
 public:
+    // Under the lock: the queued entries.
     bool empty() const { return m_size == 0; }
     size_t size() const { return m_size; }
-    void push_back(const GSMessage& m) {
-        if (m_size == m_slots.size()) grow();
-        m_slots[(m_head + m_size) & (m_slots.size() - 1)] = m;
-        ++m_size;
-    }
     GSMessage& front() { return m_slots[m_head]; }
     void pop_front() {
         m_head = (m_head + 1) & (m_slots.size() - 1);
         --m_size;
     }
-    template <class F>
-    void forEach(F f) {
-        for (size_t i = 0; i < m_size; ++i) f(m_slots[(m_head + i) & (m_slots.size() - 1)]);
+    // Writer, without the lock: a slot for the next entry, or null when
+    // the room it knew of is used up (then stageLocked, under the lock).
+    GSMessage* stage() {
+        if (m_room == 0) return nullptr;
+        --m_room;
+        GSMessage* slot = &m_slots[m_write];
+        m_write = (m_write + 1) & (m_slots.size() - 1);
+        ++m_staged;
+        return slot;
     }
-    void clear() { m_head = m_size = 0; }
+    GSMessage* stageLocked() {
+        m_room = m_slots.size() - m_size - m_staged;
+        if (m_room == 0) grow();
+        return stage();
+    }
+    size_t staged() const { return m_staged; }
+    // Writer, under the lock: the staged entries queued, in order.
+    void queueStagedLocked() {
+        m_size += m_staged;
+        m_staged = 0;
+        m_room = m_slots.size() - m_size;
+    }
+    template <class F>
+    void forEach(F f) {  // queued and staged
+        for (size_t i = 0; i < m_size + m_staged; ++i) f(m_slots[(m_head + i) & (m_slots.size() - 1)]);
+    }
+    void clear() { m_head = m_size = m_staged = m_room = m_write = 0; }
 
 private:
     void grow() {
+        const size_t used = m_size + m_staged;
         std::vector<GSMessage> bigger(m_slots.empty() ? 64 : m_slots.size() * 2);
-        for (size_t i = 0; i < m_size; ++i) bigger[i] = m_slots[(m_head + i) & (m_slots.size() - 1)];
+        for (size_t i = 0; i < used; ++i) bigger[i] = m_slots[(m_head + i) & (m_slots.size() - 1)];
         m_slots.swap(bigger);
         m_head = 0;
+        m_write = used;
+        m_room = m_slots.size() - used;
     }
-    std::vector<GSMessage> m_slots;  // a power of two of them
-    size_t m_head = 0;
-    size_t m_size = 0;
+    std::vector<GSMessage> m_slots;  // a power of two of them; resized by the writer under the lock
+    size_t m_head = 0;               // under the lock
+    size_t m_size = 0;               // queued, under the lock
+    size_t m_staged = 0;             // the writer's
+    size_t m_room = 0;               // the writer's: free for staging when it last held the lock
+    size_t m_write = 0;              // the writer's: where the next staged entry goes
 };
 
 struct GameServerInfo {
@@ -230,6 +259,8 @@ private:
     // network thread: a reply for the queue. Inside the client's split it
     // waits for the split's end (onReceiveEnd), else it is queued at once.
     void queueMessage(const MsgHead& head, google::protobuf::MessageLite* message);
+    // network thread: a ring slot for a reply, queued at the next flush.
+    GSMessage* stageEntry();
     // network thread: the gathered replies into the queue, and the spares
     // the main thread kept meanwhile taken over, under one lock.
     void flushReceived();
@@ -281,10 +312,13 @@ private:
     std::vector<google::protobuf::MessageLite*> m_bodyMessages;
     std::string m_dispatchBody;
     bool m_dispatchingBody = false;
-    // Network thread: the replies of the split under way, a heartbeat
-    // reply seen in it, and the spares it parses into.
-    std::vector<GSMessage> m_received;
-    std::vector<const char*> m_receivedBodies;  // of those without a message, in order
+    // Network thread: the replies of the split under way are staged in the
+    // ring; the runs of their bodies in the receive buffer (each with the
+    // headers between its bodies), the last one open in [m_runFrom, m_runTo);
+    // a heartbeat reply seen in it, and the spares it parses into.
+    std::vector<std::pair<const char*, const char*>> m_bodyRuns;
+    const char* m_runFrom = nullptr;
+    const char* m_runTo = nullptr;
     bool m_beatReceived = false;
     bool m_swappedInSplit = false;
     SpareTable m_spares;

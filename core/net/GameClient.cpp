@@ -132,24 +132,39 @@ ISvrNetEvent* GameClient::dropLocked(bool quiet) {
 
 int GameClient::recvMsg() {
     ISvrNetEvent* closed = nullptr;
+    int got;
     {
         Lock lock(m_lock);
-        if (!m_socket || !m_connected || m_connecting) return 0;
-        int room = MSG_BUFFER_SIZE - m_recvLen;
-        if (room <= 0) return 0;
-        int want = room < MSG_RECV_CHUNK ? room : MSG_RECV_CHUNK;
-        // Straight into the buffer: only this thread writes its bytes.
-        int n = m_socket->Recv(m_recvBuf + m_recvLen, want, 0);
-        if (n == 0) return 0;
-        if (n > 0) {
-            m_recvLen += n;
-            return 1;
-        }
-        eng::log("recv failed, connection closed");
-        closed = dropLocked(false);
+        got = recvLocked(&closed);
     }
     if (closed) closed->onNetClose();
+    return got;
+}
+
+int GameClient::recvLocked(ISvrNetEvent** closed) {
+    shiftConsumedLocked();
+    if (!m_socket || !m_connected || m_connecting) return 0;
+    int room = MSG_BUFFER_SIZE - m_recvLen;
+    if (room <= 0) return 0;
+    int want = room < MSG_RECV_CHUNK ? room : MSG_RECV_CHUNK;
+    // Straight into the buffer: only this thread writes its bytes.
+    int n = m_socket->Recv(m_recvBuf + m_recvLen, want, 0);
+    if (n == 0) return 0;
+    if (n > 0) {
+        m_recvLen += n;
+        return 1;
+    }
+    eng::log("recv failed, connection closed");
+    *closed = dropLocked(false);
     return 0;
+}
+
+void GameClient::shiftConsumedLocked() {
+    const uint64_t pending = m_consumed.exchange(0, std::memory_order_acquire);
+    const int n = static_cast<int>(pending & 0xFFFFFFFFu);
+    if (n <= 0 || static_cast<unsigned>(pending >> 32) != m_generation.load(std::memory_order_relaxed)) return;
+    std::memmove(m_recvBuf, m_recvBuf + n, static_cast<size_t>(m_recvLen - n));
+    m_recvLen -= n;
 }
 
 int GameClient::appendLocked(const char* data, int len) {
@@ -164,11 +179,11 @@ int GameClient::appendLocked(const char* data, int len) {
 int GameClient::feed(const char* data, int len) {
     if (!data || len <= 0) return 0;
     int taken = 0;
-    split(data, len, &taken);
+    split(data, len, &taken, false);
     return taken;
 }
 
-void GameClient::deliver(ISvrNetEvent* sink, const MsgHead& head, const char* body) {
+inline void GameClient::deliver(ISvrNetEvent* sink, const MsgHead& head, const char* body) {
     if (!sink) return;
     if (head.kind == MSG_KIND_ERROR) {
         eng::log("message error cmdid:%d", head.cmdId);
@@ -198,92 +213,115 @@ thread_local const GameClient* t_splitting = nullptr;
 
 bool GameClient::splittingHere() const { return t_splitting == this; }
 
-int GameClient::parseMessage() { return split(nullptr, 0, nullptr); }
+int GameClient::parseMessage() { return split(nullptr, 0, nullptr, false); }
 
-int GameClient::split(const char* data, int len, int* taken) {
-    // The complete packets are found under the lock once, delivered without
-    // it, and the buffer is moved on under it once more. Only this thread
-    // writes the buffer's bytes, so the bodies stay valid meanwhile; a new
-    // attempt (another thread) only resets the length and the generation.
+int GameClient::split(const char* data, int len, int* taken, bool receive) {
+    // One lock takes the bytes in (and moves the last split's packets out);
+    // the complete packets are then found and delivered without it. Fed
+    // bytes, when nothing waits in the buffer, are split where they lie. Only
+    // this thread writes the buffer's bytes, so they stay valid meanwhile; a
+    // new attempt (another thread) only resets the length and the
+    // generation. What was delivered is moved out under the next lock.
     struct Mark {
         const GameClient* outer;
         explicit Mark(const GameClient* c) : outer(t_splitting) { t_splitting = c; }
         ~Mark() { t_splitting = outer; }
     } mark(this);
     enum { kBatch = 64 };
-    int delivered = 0;
-    for (;;) {
-        int offsets[kBatch];  // of the complete packets
-        int count = 0;
-        bool bad = false;
-        unsigned generation;
-        ISvrNetEvent* sink;
-        {
-            Lock lock(m_lock);
+    unsigned generation;
+    ISvrNetEvent* sink;
+    const char* base = m_recvBuf;  // the bytes split
+    int end;
+    ISvrNetEvent* closed = nullptr;
+    {
+        Lock lock(m_lock);
+        if (receive)
+            recvLocked(&closed);
+        else
+            shiftConsumedLocked();
+        generation = m_generation.load(std::memory_order_relaxed);
+        // The buffer is reset with every attempt.
+        m_parsingAttempt.store(m_attempt, std::memory_order_relaxed);
+        sink = m_sink;
+        if (data && m_recvLen == 0) {
+            // Nothing waits: the bytes are split where they are, and only an
+            // incomplete packet at their end goes into the buffer.
+            base = data;
+            end = len < MSG_BUFFER_SIZE ? len : MSG_BUFFER_SIZE;
+            if (taken) *taken = end;
+        } else {
             if (data) {
                 int n = appendLocked(data, len);
                 if (taken) *taken = n;
-                data = nullptr;
             }
-            generation = m_generation.load(std::memory_order_relaxed);
-            // The buffer is reset with every attempt.
-            m_parsingAttempt.store(m_attempt, std::memory_order_relaxed);
-            sink = m_sink;
-            int offset = 0;
-            while (count < kBatch && m_recvLen - offset >= MSG_HEAD_SIZE) {
-                const uint32_t length = MsgHead::read32(m_recvBuf + offset);
-                if (length < MSG_HEAD_SIZE || length > MSG_BUFFER_SIZE) {
-                    bad = true;
-                    break;
-                }
-                if (offset + static_cast<int>(length) > m_recvLen) break;
-                offsets[count++] = offset;
-                offset += static_cast<int>(length);
-            }
+            end = m_recvLen;
         }
-        int consumed = 0;
-        bool reset = false;
-        for (int i = 0; i < count; ++i) {
-            if (m_generation.load(std::memory_order_acquire) != generation) {
-                reset = true;  // reset meanwhile
-                break;
-            }
-            MsgHead head;
-            head.decodeHead(m_recvBuf + offsets[i]);
-            deliver(sink, head, m_recvBuf + offsets[i] + MSG_HEAD_SIZE);
-            ++delivered;
-            consumed = offsets[i] + static_cast<int>(head.length);
-        }
-        if (sink && count > 0) sink->onReceiveEnd();
-        if (reset) return delivered;
-        ISvrNetEvent* closed = nullptr;
-        bool more;
-        {
-            Lock lock(m_lock);
-            if (m_generation.load(std::memory_order_relaxed) != generation) return delivered;
-            if (consumed > 0) {
-                std::memmove(m_recvBuf, m_recvBuf + consumed, static_cast<size_t>(m_recvLen - consumed));
-                m_recvLen -= consumed;
-            }
-            if (bad) {
-                MsgHead head;
-                head.decodeHead(m_recvBuf);
-                ENG_LOG_ERROR("bad packet length %u cmdid:%d", head.length, head.cmdId);
-                m_recvLen = 0;
-                ++m_generation;
-                closed = m_connected ? dropLocked(false) : nullptr;
-            }
-            more = !bad && count == kBatch;
-        }
-        if (closed) closed->onNetClose();
-        if (!more) return delivered;
     }
+    if (closed) {
+        // A failed receive is told first; what arrived before it is still split.
+        closed->onNetClose();
+        return split(nullptr, 0, nullptr, false);
+    }
+    int delivered = 0;
+    int sinceEnd = 0;  // deliveries since the last onReceiveEnd
+    int offset = 0;
+    bool found = false;
+    bool bad = false;
+    bool reset = false;
+    while (end - offset >= MSG_HEAD_SIZE) {
+        const char* packet = base + offset;
+        const uint32_t length = MsgHead::read32(packet);
+        if (length < MSG_HEAD_SIZE || length > MSG_BUFFER_SIZE) {
+            bad = true;
+            break;
+        }
+        if (static_cast<uint32_t>(end - offset) < length) break;
+        found = true;
+        if (m_generation.load(std::memory_order_acquire) != generation) {
+            reset = true;  // reset meanwhile
+            break;
+        }
+        MsgHead head;
+        head.decodeHead(packet);
+        deliver(sink, head, packet + MSG_HEAD_SIZE);
+        offset += static_cast<int>(length);
+        ++delivered;
+        // What the sink gathered is handed on every kBatch packets.
+        if (++sinceEnd == kBatch && sink) {
+            sink->onReceiveEnd();
+            sinceEnd = 0;
+        }
+    }
+    if (sink && (sinceEnd > 0 || (found && delivered == 0))) sink->onReceiveEnd();
+    if (reset) return delivered;
+    if (!bad) {
+        if (base != m_recvBuf) {
+            if (offset < end) {
+                Lock lock(m_lock);
+                if (m_generation.load(std::memory_order_relaxed) == generation)
+                    appendLocked(base + offset, end - offset);
+            }
+        } else if (offset > 0) {
+            m_consumed.store((static_cast<uint64_t>(generation) << 32) | static_cast<uint32_t>(offset),
+                             std::memory_order_release);
+        }
+        return delivered;
+    }
+    {
+        Lock lock(m_lock);
+        if (m_generation.load(std::memory_order_relaxed) != generation) return delivered;
+        MsgHead head;
+        head.decodeHead(base + offset);
+        ENG_LOG_ERROR("bad packet length %u cmdid:%d", head.length, head.cmdId);
+        m_recvLen = 0;
+        ++m_generation;
+        closed = m_connected ? dropLocked(false) : nullptr;
+    }
+    if (closed) closed->onNetClose();
+    return delivered;
 }
 
-int GameClient::recvMessage() {
-    recvMsg();
-    return parseMessage();
-}
+int GameClient::recvMessage() { return split(nullptr, 0, nullptr, true); }
 
 int GameClient::close(bool quiet) {
     ISvrNetEvent* closed;
@@ -365,7 +403,10 @@ int GameClient::getState() const {
 
 int GameClient::getRecvCount() const {
     Lock lock(m_lock);
-    return m_recvLen;
+    // Less what was delivered and waits to be moved out.
+    const uint64_t pending = m_consumed.load(std::memory_order_acquire);
+    if (static_cast<unsigned>(pending >> 32) != m_generation.load(std::memory_order_relaxed)) return m_recvLen;
+    return m_recvLen - static_cast<int>(pending & 0xFFFFFFFFu);
 }
 
 unsigned GameClient::attempt() const {

@@ -44,9 +44,11 @@ public:
     int parseMessage();  // network thread
     // network thread, or a caller driving the client without a socket: takes
     // received bytes as a receive would and splits them. The count taken
-    // (what does not fit the receive buffer is left).
+    // (what does not fit the receive buffer is left). The split's
+    // onReceiveEnd has returned when it returns: the caller may reuse them.
     int feed(const char* data, int len);
-    int recvMessage();   // network thread: recvMsg() then parseMessage()
+    // network thread: recvMsg() then parseMessage(), under one lock.
+    int recvMessage();
 
     // any thread: closes a connected client; reports onNetClose unless quiet.
     int close(bool quiet);
@@ -100,9 +102,15 @@ private:
     // Under m_lock: drops the connection, returns the sink to tell (or null).
     ISvrNetEvent* dropLocked(bool quiet);
     int appendLocked(const char* data, int len);
-    // Splits and delivers the complete packets; data, when given, is taken
-    // into the buffer first under the same lock (*taken: how much).
-    int split(const char* data, int len, int* taken);
+    // Splits and delivers the complete packets; under the same lock first a
+    // receive (receive set), or data, when given, is taken into the buffer
+    // (*taken: how much).
+    int split(const char* data, int len, int* taken, bool receive);
+    // Under m_lock: one receive into the buffer; *closed: whom to tell of a
+    // failed one.
+    int recvLocked(ISvrNetEvent** closed);
+    // Under m_lock: the bytes the last split delivered moved out.
+    void shiftConsumedLocked();
     void deliver(ISvrNetEvent* sink, const MsgHead& head, const char* body);
     // The prototype's place for a command id, or null (network thread).
     google::protobuf::MessageLite** prototypeSlot(int cmdId) {
@@ -136,6 +144,9 @@ private:
     int m_deliveringLength = 0;
 
     int m_recvLen = 0;
+    // The generation (high half) and the count of bytes at the buffer's start
+    // that a split delivered, moved out under the next lock (network thread).
+    std::atomic<uint64_t> m_consumed{0};
     int m_sendLen = 0;
     char m_scratch[MSG_RECV_CHUNK];
     char m_recvBuf[MSG_BUFFER_SIZE];

@@ -12,7 +12,7 @@ void HeartBeat::onLoop() {
             if (m_enabled) {
                 beat = m_sink;
                 m_tick = 0;
-                --m_retries;
+                m_retries.fetch_sub(1, std::memory_order_relaxed);
             }
         } else if (m_enabled) {
             ++m_tick;
@@ -23,7 +23,7 @@ void HeartBeat::onLoop() {
     ISvrNetEvent* closed = nullptr;
     {
         Lock lock(m_mutex);
-        if (m_retries <= 0 && m_enabled && m_sink) {
+        if (m_retries.load(std::memory_order_relaxed) <= 0 && m_enabled && m_sink) {
             m_enabled = false;
             closed = m_sink;
         }
@@ -31,22 +31,19 @@ void HeartBeat::onLoop() {
     if (closed) closed->onNetClose();
 }
 
-void HeartBeat::onRecvAlive() {
-    Lock lock(m_mutex);
-    m_retries = RETRIES;
-}
+void HeartBeat::onRecvAlive() { m_retries.store(RETRIES, std::memory_order_relaxed); }
 
 void HeartBeat::resetTimeOutCount() {
     Lock lock(m_mutex);
     m_tick = TICK_LIMIT;
-    m_retries = RETRIES;
+    m_retries.store(RETRIES, std::memory_order_relaxed);
 }
 
 void HeartBeat::registAdapter(ISvrNetEvent* sink) {
     Lock lock(m_mutex);
     m_sink = sink;
     m_tick = TICK_LIMIT;
-    m_retries = RETRIES;
+    m_retries.store(RETRIES, std::memory_order_relaxed);
 }
 
 void HeartBeat::setVisible(bool enabled) {
@@ -60,6 +57,5 @@ bool HeartBeat::isVisible() const {
 }
 
 int HeartBeat::getRetries() const {
-    Lock lock(m_mutex);
-    return m_retries;
+    return m_retries.load(std::memory_order_relaxed);
 }

@@ -330,4 +330,78 @@ TEST(ReceivedReplies, EachQueuedMessageIsTheOneThatArrived) {
     ASSERT_EQ(server.getPlayers().size(), 0u);
 }
 
+// Small replies, heartbeats, a large chat and an error, fed in random
+// pieces from a scratch buffer that is overwritten after every feed and
+// drained now and then: every reply arrives once, in order, with its own
+// bytes, however the pieces fall (whole packets split where they lie, a
+// tail kept, more than a batch at once) and however the queue wraps.
+TEST(ReceivedReplies, FedBytesAreTakenBeforeFeedReturns) {
+    gspeer::GsPeer peer;  // never answers: the bytes come in through feed
+    ConnectingSink sink;
+    RecordingTableSink table;
+    GameServer server(kServerId, 3, "127.0.0.1", peer.port(), false, &sink);
+    server.setTableEvent(&table);
+    tutorial::EmptyBody beat;
+    beat.set_option(0);
+    tutorial::ErrorMes err;
+    err.set_errorcode(-4);
+    err.set_errormsg("late");
+    std::string stream;
+    std::vector<std::string> want;
+    for (int i = 0; i < 600; ++i) {
+        if (i % 7 == 3) stream += gspeer::frame(105, 0, beat.SerializeAsString());
+        if (i % 97 == 50) {
+            stream += gspeer::frame(203, 0, err.SerializeAsString(), 3);
+            want.push_back("error");
+        }
+        if (i % 3 == 0) {
+            tutorial::Pro_GameMsg game;
+            game.set_gamecmdid(i);
+            game.set_parambytes(std::string(static_cast<size_t>(i % 40), static_cast<char>('a' + i % 26)));
+            stream += gspeer::frame(302, kParam, game.SerializeAsString());
+            want.push_back(rec::line("onGameMessage", kParam, "tutorial.Pro_GameMsg", i, game.parambytes()));
+        } else {
+            tutorial::Ans_Pro_Chat chat;
+            chat.set_fromuserid(i);
+            chat.set_fromnickname("n");
+            chat.set_msg(i % 50 == 1 ? std::string(1500, 'L') : "m" + std::to_string(i));
+            stream += gspeer::frame(202, 0, chat.SerializeAsString());
+            want.push_back(rec::line("onPlayerChat", kServerId, i, chat.msg()));
+        }
+    }
+    unsigned seed = 7;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    GameClient* client = server.getClient();
+    std::vector<char> scratch;
+    size_t from = 0;
+    std::vector<std::string> got;
+    auto drain = [&](size_t most) {
+        for (size_t k = 0; k < most && server.queuedCount() > 0; ++k) {
+            size_t before = table.calls.size() + sink.calls.size();
+            server.onServerUpdate();
+            if (sink.calls.size() > 0) {
+                got.push_back("error");
+                sink.calls.clear();
+            } else if (table.calls.size() + sink.calls.size() > before) {
+                got.push_back(table.calls.back());
+            }
+        }
+    };
+    while (from < stream.size()) {
+        size_t n = std::min(stream.size() - from, static_cast<size_t>(next(4) == 0 ? 1 + next(30) : 1 + next(9000)));
+        scratch.assign(stream.begin() + static_cast<long>(from), stream.begin() + static_cast<long>(from + n));
+        int taken = client->feed(scratch.data(), static_cast<int>(scratch.size()));
+        ASSERT_GT(taken, 0);
+        from += static_cast<size_t>(taken);
+        std::fill(scratch.begin(), scratch.end(), '\xee');
+        drain(next(40));
+    }
+    EXPECT_EQ(client->getRecvCount(), 0);
+    drain(100000);
+    EXPECT_EQ(got, want);
+}
+
 }  // namespace

@@ -92,18 +92,26 @@ TEST(WriteQueue, FailedDescriptorIsKeptAndOthersGoOn) {
     close(ok);
 }
 
-// A queue that slept after a quiet spell still writes the next text.
+// A queue that slept after a quiet spell still writes the next text: woken
+// by the push or, with wakes held, by wake() or its own look.
 TEST(WriteQueue, WritesAfterAQuietSpell) {
-    int fd = tempFile();
-    eng::WriteQueue q;
-    q.push(fd, "a\n");
-    q.flush();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    q.push(fd, "b\n");
-    for (int i = 0; i < 200 && readAll(fd) != "a\nb\n"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(readAll(fd), "a\nb\n") << "no flush: the writer came by itself";
-    q.flush();  // done with the descriptor before it closes
-    close(fd);
+    enum How { kPush, kWake, kOwnLook };
+    for (How how : {kPush, kWake, kOwnLook}) {
+        SCOPED_TRACE(how);
+        int fd = tempFile();
+        eng::WriteQueue q;
+        q.holdWakes(how != kPush);
+        q.push(fd, "a\n");
+        q.flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        q.push(fd, "b\n");
+        if (how == kWake) q.wake();
+        for (int i = 0; i < 200 && readAll(fd) != "a\nb\n"; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(readAll(fd), "a\nb\n") << "no flush: the writer came by itself";
+        q.flush();  // done with the descriptor before it closes
+        close(fd);
+    }
 }
 
 }  // namespace

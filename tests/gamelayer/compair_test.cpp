@@ -92,6 +92,44 @@ TEST_F(ResultTest, ResetMidwayEndsTheComparisonWithoutItsCallback) {
         for (eng::Sprite* slot : compair->getItem(v)->m_pocker) EXPECT_FALSE(slot->isVisible());
 }
 
+// Hand after hand: the panel reset at the result, at the hand's start and
+// at the deal clears what the hand showed (its marks, the faces drawn),
+// however often it is reset while clean.
+TEST_F(ResultTest, EveryHandFindsThePanelClearedAfterItsReset) {
+    seat(0, myUserId());
+    compair->resetData();
+    const eng::Rect back = compair->getItem(0)->m_pocker[0]->getTextureRect();
+    auto showsBack = [](eng::Sprite* slot) {
+        for (eng::Node* corner : slot->getChildren())
+            if (corner->isVisible()) return false;
+        return true;
+    };
+    for (int hand = 0; hand < 2; ++hand) {
+        SCOPED_TRACE(hand);
+        compair->resetData();
+        compair->resetData();
+        sinkTheEnd();
+        compair->setCutPocker(3, 1);
+        compair->Compair(rows(4).r);
+        run(s(6));
+        eng::Sprite* face = compair->getItem(0)->m_pocker[0];
+        ASSERT_TRUE(face->isVisible());
+        ASSERT_FALSE(showsBack(face)) << "the own first row revealed";
+        compair->resetData();
+        EXPECT_EQ(compair->getRevealNode(3)->getChildByTag(CompairLayer::kSpecialMarkTag), nullptr);
+        for (int v = 0; v < 4; ++v)
+            for (eng::Sprite* slot : compair->getItem(v)->m_pocker) {
+                EXPECT_FALSE(slot->isVisible());
+                EXPECT_TRUE(showsBack(slot));
+                EXPECT_EQ(slot->getTextureRect(), back);
+            }
+        compair->setCutPocker(0, 0);
+        for (eng::Sprite* slot : compair->getItem(0)->m_pocker) EXPECT_TRUE(slot->isVisible() && showsBack(slot));
+        compair->resetData();
+        EXPECT_FALSE(compair->getItem(0)->m_pocker[0]->isVisible()) << "the backs hidden again";
+    }
+}
+
 TEST_F(ResultTest, OwnRowPointsAndTotal) {
     seat(1, myUserId());
     ResultBuilder b;

@@ -96,6 +96,7 @@ bool start(const std::string& tag, const std::string& logPath, bool verbose, std
         }
     }
     if (!g_queue) g_queue = std::make_unique<eng::WriteQueue>();
+    g_queue->holdWakes(true);
     eng::setLogSink(engineLine);
     return true;
 }
@@ -118,6 +119,10 @@ std::string writeFailure() {
 
 void flush() {
     if (g_queue) g_queue->flush();
+}
+
+void wake() {
+    if (g_queue) g_queue->wake();
 }
 
 }  // namespace hostout

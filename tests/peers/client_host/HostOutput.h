@@ -16,5 +16,8 @@ void trail(const std::string& line);
 std::string writeFailure();
 // Returns once every line so far is written.
 void flush();
+// Between frames: the writer is woken here for the lines of the frame, not
+// by each line inside it.
+void wake();
 
 }  // namespace hostout

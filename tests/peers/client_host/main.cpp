@@ -259,6 +259,7 @@ int main(int argc, char** argv) {
         framestats::begin();
         eng::testing::frame(1.f / 60.f);
         framestats::end();
+        hostout::wake();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::string now = shownName();
         if (now != shown && !now.empty()) {
