@@ -3,7 +3,9 @@
 // gets the progress 0..1. An action added during a frame first gets time in
 // the next frame. Composite actions carry the surplus of one child's step
 // into the next child, so a sequence lands exactly on its end time.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "engine/Node.h"
 #include "engine/Ref.h"
@@ -14,6 +16,14 @@ class Action : public Ref {
 public:
     Action();
     ~Action() override;
+
+    // Actions are made by the hundred in a frame (a deal makes some 300) and
+    // die a few seconds later: their memory is kept in per-thread lists by
+    // size and reused, rather than taken from and given back to the heap.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
 
     virtual void startWithTarget(Node* target);
     // Called when the action ends or is stopped; the target is then null.

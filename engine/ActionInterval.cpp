@@ -8,20 +8,21 @@
 namespace eng {
 
 namespace {
-std::vector<FiniteTimeAction*> upToNull(const std::vector<FiniteTimeAction*>& v) {
-    std::vector<FiniteTimeAction*> out;
-    for (FiniteTimeAction* a : v) {
-        if (!a) break;
-        out.push_back(a);
-    }
-    return out;
+// The list up to its first null, in one allocation.
+void assignUpToNull(std::vector<FiniteTimeAction*>& out, FiniteTimeAction* const* begin, FiniteTimeAction* const* end) {
+    FiniteTimeAction* const* last = std::find(begin, end, nullptr);
+    out.assign(begin, last);
 }
 }  // namespace
 
 // --- Sequence ---------------------------------------------------------------------
 
 Sequence* Sequence::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
-    return createAndInit<Sequence>([&](Sequence* s) { return s->initWithActions(actions); });
+    return createWithRange(actions.data(), actions.data() + actions.size());
+}
+
+Sequence* Sequence::createWithRange(FiniteTimeAction* const* begin, FiniteTimeAction* const* end) {
+    return createAndInit<Sequence>([&](Sequence* s) { return s->initWithRange(begin, end); });
 }
 
 Sequence::~Sequence() {
@@ -29,7 +30,11 @@ Sequence::~Sequence() {
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
-    m_actions = upToNull(actions);
+    return initWithRange(actions.data(), actions.data() + actions.size());
+}
+
+bool Sequence::initWithRange(FiniteTimeAction* const* begin, FiniteTimeAction* const* end) {
+    assignUpToNull(m_actions, begin, end);
     m_duration = 0;
     for (FiniteTimeAction* a : m_actions) {
         a->retain();
@@ -94,7 +99,11 @@ Action* Sequence::reverse() const {
 // --- Spawn ------------------------------------------------------------------------
 
 Spawn* Spawn::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
-    return createAndInit<Spawn>([&](Spawn* s) { return s->initWithActions(actions); });
+    return createWithRange(actions.data(), actions.data() + actions.size());
+}
+
+Spawn* Spawn::createWithRange(FiniteTimeAction* const* begin, FiniteTimeAction* const* end) {
+    return createAndInit<Spawn>([&](Spawn* s) { return s->initWithRange(begin, end); });
 }
 
 Spawn::~Spawn() {
@@ -102,7 +111,11 @@ Spawn::~Spawn() {
 }
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
-    m_actions = upToNull(actions);
+    return initWithRange(actions.data(), actions.data() + actions.size());
+}
+
+bool Spawn::initWithRange(FiniteTimeAction* const* begin, FiniteTimeAction* const* end) {
+    assignUpToNull(m_actions, begin, end);
     m_duration = 0;
     for (FiniteTimeAction* a : m_actions) {
         a->retain();

@@ -20,12 +20,15 @@ class Sequence : public ActionInterval {
 public:
     template <typename... Rest>
     static Sequence* create(FiniteTimeAction* first, Rest... rest) {
-        return createWithArray({first, detail::asAction(rest)...});
+        FiniteTimeAction* const list[] = {first, detail::asAction(rest)...};
+        return createWithRange(list, list + sizeof...(Rest) + 1);
     }
     // Stops at the first null.
     static Sequence* createWithArray(const std::vector<FiniteTimeAction*>& actions);
+    static Sequence* createWithRange(FiniteTimeAction* const* begin, FiniteTimeAction* const* end);
     ~Sequence() override;
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    bool initWithRange(FiniteTimeAction* const* begin, FiniteTimeAction* const* end);
     void startWithTarget(Node* target) override;
     void stop() override;
     void seekMicros(int64_t elapsed) override;
@@ -43,11 +46,15 @@ class Spawn : public ActionInterval {
 public:
     template <typename... Rest>
     static Spawn* create(FiniteTimeAction* first, Rest... rest) {
-        return createWithArray({first, detail::asAction(rest)...});
+        FiniteTimeAction* const list[] = {first, detail::asAction(rest)...};
+        return createWithRange(list, list + sizeof...(Rest) + 1);
     }
+    // Stops at the first null.
     static Spawn* createWithArray(const std::vector<FiniteTimeAction*>& actions);
+    static Spawn* createWithRange(FiniteTimeAction* const* begin, FiniteTimeAction* const* end);
     ~Spawn() override;
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    bool initWithRange(FiniteTimeAction* const* begin, FiniteTimeAction* const* end);
     void startWithTarget(Node* target) override;
     void stop() override;
     void seekMicros(int64_t elapsed) override;

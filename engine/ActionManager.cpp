@@ -17,19 +17,24 @@ struct ActionManager::Item {
 
 struct ActionManager::Entry {
     Node* target = nullptr;  // retained while live
+    const ActionManager* owner = nullptr;
     bool paused = false;
     bool dead = false;
     std::vector<Item> items;
 };
+
+namespace {
+constexpr size_t kSpareEntries = 256;
+}  // namespace
 
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() { removeAllActions(); }
 
 ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
-    if (!target || !target->m_hadActions || m_byTarget.empty()) return nullptr;
-    auto it = m_byTarget.find(target);
-    return it == m_byTarget.end() ? nullptr : it->second;
+    if (!target || !target->m_actionEntry) return nullptr;
+    Entry* e = static_cast<Entry*>(target->m_actionEntry);
+    return e->owner == this && !e->dead ? e : nullptr;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -46,14 +51,26 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     Entry* e = findEntry(target);
+    if (!e && target->m_actionEntry) {
+        // Live in another action manager: one at a time.
+        ENG_LOG_ERROR("addAction: the node runs actions of another action manager");
+        return;
+    }
     if (!e) {
-        m_entries.push_back(std::make_unique<Entry>());
+        if (m_spareEntries.empty()) {
+            m_entries.push_back(std::make_unique<Entry>());
+        } else {
+            m_entries.push_back(std::move(m_spareEntries.back()));
+            m_spareEntries.pop_back();
+        }
         e = m_entries.back().get();
         e->target = target;
+        e->owner = this;
         e->paused = paused;
+        e->dead = false;
+        e->items.clear();
         target->retain();
-        target->m_hadActions = true;
-        m_byTarget[target] = e;
+        target->m_actionEntry = e;
     }
     action->m_managed = true;
     action->retain();
@@ -74,7 +91,7 @@ void ActionManager::killItem(Entry* e, Item& item) {
     Node* target = e->target;
     if (!anyLive) {
         e->dead = true;
-        m_byTarget.erase(target);
+        if (target->m_actionEntry == e) target->m_actionEntry = nullptr;
     }
     a->release();
     if (!anyLive) target->release();
@@ -90,9 +107,18 @@ void ActionManager::compact(bool always) {
         e->items.erase(std::remove_if(e->items.begin(), e->items.end(), [](const Item& i) { return i.dead; }),
                        e->items.end());
     }
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [](const std::unique_ptr<Entry>& e) { return e->dead; }),
-                    m_entries.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (!m_entries[i]->dead) {
+            if (kept != i) m_entries[kept] = std::move(m_entries[i]);
+            ++kept;
+        } else if (m_spareEntries.size() < kSpareEntries) {
+            m_entries[i]->target = nullptr;
+            m_entries[i]->items.clear();
+            m_spareEntries.push_back(std::move(m_entries[i]));
+        }
+    }
+    m_entries.resize(kept);
 }
 
 void ActionManager::stopItem(Entry* e, size_t index) {

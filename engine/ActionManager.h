@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -49,9 +48,9 @@ private:
     void compact(bool always = false);
 
     std::vector<std::unique_ptr<Entry>> m_entries;
-    // The live entries by target: a node entering or leaving, or an action
-    // added, costs no walk over every entry.
-    std::unordered_map<const Node*, Entry*> m_byTarget;
+    // Entries of targets whose actions all ended, kept for reuse: a deal
+    // gives some forty nodes actions at once, every hand.
+    std::vector<std::unique_ptr<Entry>> m_spareEntries;
     int m_iterating = 0;
     size_t m_killed = 0;  // items killed since the last compaction
 };

@@ -193,9 +193,9 @@ protected:
 
 private:
     friend class ActionManager;
-    // Set once an action manager ran an action on it: a node that never had
-    // one is not looked up when it enters, leaves or goes.
-    bool m_hadActions = false;
+    // The live entry of the action manager that runs its actions (null
+    // when none): a node entering, leaving or going is not looked up.
+    void* m_actionEntry = nullptr;
 };
 
 }  // namespace eng

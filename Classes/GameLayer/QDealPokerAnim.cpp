@@ -44,6 +44,7 @@ void QDealPokerAnim::SendPocker(const std::vector<PlayerPoker>& seats) {
 
 bool QDealPokerAnim::init() {
     if (!eng::Node::init()) return false;
+    QLPoker::loadSheets();
     // The cards of a four-seat deal, made with the scene rather than in the
     // frame of its first deal.
     for (int i = 0; i < kOwnCards * 4; ++i)
@@ -51,13 +52,30 @@ bool QDealPokerAnim::init() {
     for (int i = 0; i < kOwnCards; ++i)
         if (QLPoker* face = QLPoker::create(0)) m_spareFaces.push_back(face);
     for (QLPoker* card : m_sparePile) card->retain();
-    for (QLPoker* card : m_spareFaces) card->retain();
+    for (QLPoker* card : m_spareFaces) {
+        card->retain();
+        card->getTopPoint();  // the faces show points from their first deal on
+    }
+    // And the actions of such a deal (the flights get their targets then).
+    for (int a = 0; a < kOwnCards * 4; ++a) {
+        soundAt(a);
+        flightAt(a, eng::Point());
+    }
+    endAfter(kOwnCards * 4);
     m_spareHolder = QLOtherHoldPokerManagerLayer::create();
     if (m_spareHolder) m_spareHolder->retain();
     return true;
 }
 
 QDealPokerAnim::~QDealPokerAnim() {
+    // A flight still under way ends here: it shows a card of this deal.
+    for (Flight& f : m_flights) {
+        if (!f.seq) continue;
+        if (eng::Node* card = f.seq->getTarget()) card->stopAction(f.seq);
+        f.seq->release();
+    }
+    for (eng::Sequence* sound : m_sounds) ENG_SAFE_RELEASE(sound);
+    ENG_SAFE_RELEASE(m_end);
     for (QLPoker* card : m_sparePile) card->release();
     for (QLPoker* card : m_spareFaces) card->release();
     ENG_SAFE_RELEASE(m_spareHolder);
@@ -134,15 +152,58 @@ void QDealPokerAnim::initPoker(const std::vector<uint8_t>& own, int seats) {
             for (QLPoker* back : fan->backs()) back->setVisible(false);
 }
 
+// A kept action is used again once it has ended (it has no target then);
+// one still running somewhere is replaced by a new one.
+eng::Action* QDealPokerAnim::soundAt(int a) {
+    if (static_cast<size_t>(a) >= m_sounds.size()) m_sounds.resize(a + 1, nullptr);
+    eng::Sequence*& sound = m_sounds[a];
+    if (sound && !sound->getTarget()) return sound;
+    ENG_SAFE_RELEASE(sound);
+    // The deal runs its own actions: the calls need not hold it.
+    sound = eng::Sequence::create(eng::DelayTime::create(a * kCardTime),
+                                  eng::CallFuncN::create([this](eng::Node* n) { playDealSound(n); }));
+    if (sound) sound->retain();
+    return sound;
+}
+
+eng::Action* QDealPokerAnim::flightAt(int a, const eng::Point& target) {
+    if (static_cast<size_t>(a) >= m_flights.size()) m_flights.resize(a + 1);
+    Flight& f = m_flights[a];
+    if (f.seq && !f.seq->getTarget()) {
+        f.move->initWithDuration(kCardTime, target);
+        return f.seq;
+    }
+    ENG_SAFE_RELEASE(f.seq);
+    f.move = eng::MoveTo::create(kCardTime, target);
+    // The card it shows is looked up when it lands: the kept faces come
+    // back in another order from deal to deal.
+    f.seq = eng::Sequence::create(eng::DelayTime::create(a * kCardTime), f.move, eng::Hide::create(),
+                                  eng::CallFuncN::create([this, a](eng::Node*) {
+                                      if (static_cast<size_t>(a) < m_landing.size() && m_landing[a])
+                                          m_landing[a]->setVisible(true);
+                                  }));
+    if (f.seq) f.seq->retain();
+    return f.seq;
+}
+
+eng::Action* QDealPokerAnim::endAfter(int cards) {
+    if (m_end && !m_end->getTarget() && m_endCards == cards) return m_end;
+    ENG_SAFE_RELEASE(m_end);
+    m_endCards = cards;
+    m_end = eng::Sequence::create(eng::DelayTime::create(cards * kCardTime),
+                                  eng::CallFuncN::create([this](eng::Node* n) { dealEnded(n); }));
+    if (m_end) m_end->retain();
+    return m_end;
+}
+
 void QDealPokerAnim::sendpokeraction1() {
     int n = static_cast<int>(m_seatOrder.size());
     int m = static_cast<int>(m_pile.size());
+    m_landing.assign(static_cast<size_t>(m), nullptr);
     for (int a = 0; a < m && n > 0; ++a) {
         int seat = m_seatOrder[a % n];
         size_t index = static_cast<size_t>(a / n);
-        float delay = a * kCardTime;
-        runAction(eng::Sequence::create(eng::DelayTime::create(delay),
-                                        eng::CallFuncN::create(this, eng::SEL_CallFuncN(&QDealPokerAnim::playDealSound))));
+        runAction(soundAt(a));
         eng::Node* card = nullptr;
         eng::Point target;
         if (seat == 0 && index < m_faces.size()) {
@@ -158,12 +219,10 @@ void QDealPokerAnim::sendpokeraction1() {
         }
         // Any other seat, or a card the entry lacks: the back stays in the pile.
         if (!card) continue;
-        m_pile[a]->runAction(eng::Sequence::create(eng::DelayTime::create(delay),
-                                                   eng::MoveTo::create(kCardTime, target), eng::Hide::create(),
-                                                   eng::CallFuncN::create([card](eng::Node*) { card->setVisible(true); })));
+        m_landing[static_cast<size_t>(a)] = card;
+        m_pile[a]->runAction(flightAt(a, target));
     }
-    runAction(eng::Sequence::create(eng::DelayTime::create(m * kCardTime),
-                                    eng::CallFuncN::create(this, eng::SEL_CallFuncN(&QDealPokerAnim::dealEnded))));
+    runAction(endAfter(m));
 }
 
 void QDealPokerAnim::playDealSound(eng::Node*) { GameSoundEff::Instance()->playSoundEff(kDealSound); }

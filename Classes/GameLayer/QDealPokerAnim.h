@@ -7,11 +7,18 @@
 #include <vector>
 
 #include "Classes/GameLogicRecords.h"
+#include "engine/Geometry.h"
 #include "engine/Node.h"
 #include "engine/Selectors.h"
 
 class QLPoker;
 class QLOtherHoldPokerManagerLayer;
+
+namespace eng {
+class Action;
+class MoveTo;
+class Sequence;
+}  // namespace eng
 
 class QDealPokerAnim : public eng::Node {
 public:
@@ -40,6 +47,11 @@ private:
     // A kept card set to the value (or a new one), full size and shown.
     static QLPoker* takeCard(std::vector<QLPoker*>& spares, uint8_t value);
     void sendpokeraction1();
+    // The deal's actions, kept from deal to deal like its cards: card a's
+    // sound, its flight to target, and the end after cards cards.
+    eng::Action* soundAt(int a);
+    eng::Action* flightAt(int a, const eng::Point& target);
+    eng::Action* endAfter(int cards);
     void playDealSound(eng::Node*);
     void dealEnded(eng::Node*);
 
@@ -51,6 +63,17 @@ private:
     std::vector<QLPoker*> m_sparePile, m_spareFaces;
     QLOtherHoldPokerManagerLayer* m_spareHolder = nullptr;
     std::vector<int> m_seatOrder;
+    // By pile index: the kept actions (retained) and the card each flight
+    // shows when it lands (null: the back stays in the pile).
+    struct Flight {
+        eng::Sequence* seq = nullptr;
+        eng::MoveTo* move = nullptr;
+    };
+    std::vector<eng::Sequence*> m_sounds;
+    std::vector<Flight> m_flights;
+    std::vector<eng::Node*> m_landing;
+    eng::Sequence* m_end = nullptr;
+    int m_endCards = -1;
     float m_spread = 0;
     eng::Ref* m_endTarget = nullptr;
     eng::SEL_CallFuncN m_endSel = nullptr;

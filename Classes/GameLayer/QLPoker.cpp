@@ -1,5 +1,7 @@
 #include "Classes/GameLayer/QLPoker.h"
 
+#include <string>
+
 #include "Classes/CardSheet.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -9,10 +11,21 @@ namespace {
 
 const char* const kCover = "common/touch_cover.png";
 
-eng::Texture2D* sheet(const char* file) {
+eng::Texture2D* sheet(const std::string& file) {
     eng::Texture2D* t = eng::TextureCache::getInstance()->addImage(file);
-    if (!t) ENG_LOG_ERROR("card sheet %s missing", file);
+    if (!t) ENG_LOG_ERROR("card sheet %s missing", file.c_str());
     return t;
+}
+
+// The names made once: every card shown asks for two sheets.
+const std::string& backSheet() {
+    static const std::string name(cardsheet::kBackground);
+    return name;
+}
+
+const std::string& pointSheet() {
+    static const std::string name(cardsheet::kPoints);
+    return name;
 }
 
 }  // namespace
@@ -21,6 +34,11 @@ QLPoker* QLPoker::create(uint8_t value) {
     QLPoker* p = eng::createWithInit<QLPoker>();
     if (p) p->setValue(value);
     return p;
+}
+
+void QLPoker::loadSheets() {
+    sheet(backSheet());
+    sheet(pointSheet());
 }
 
 bool QLPoker::init() {
@@ -66,7 +84,7 @@ void QLPoker::setValue(uint8_t value) {
     int suit = value >> 4;
     int point = value & 15;
 
-    eng::Texture2D* bg = sheet(cardsheet::kBackground);
+    eng::Texture2D* bg = sheet(backSheet());
     if (bg) {
         eng::Size s = bg->getContentSize();
         m_width = s.width * 0.25f;
@@ -91,7 +109,7 @@ void QLPoker::setValue(uint8_t value) {
     int row = cardsheet::pointRow(suit);
     if (row < 0) return;
 
-    eng::Texture2D* points = sheet(cardsheet::kPoints);
+    eng::Texture2D* points = sheet(pointSheet());
     if (!points) return;
     eng::Size ps = points->getContentSize();
     float cellW = ps.width / 13.f;

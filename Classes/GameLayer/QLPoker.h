@@ -12,6 +12,9 @@ class Sprite;
 class QLPoker : public eng::Node {
 public:
     static QLPoker* create(uint8_t value);
+    // Loads the sheets of backs and points now rather than with the first
+    // card shown (a deal's frame has no time for a picture load).
+    static void loadSheets();
     bool init() override;
 
     // Stores the byte and draws its face (a missing sheet is logged and

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/ActionManager.h"
@@ -206,4 +208,105 @@ TEST_F(CoreTest, CatmullRomPassesThroughItsPointsAndEndsOnTheLast) {
     a->runAction(CatmullRomBy::create(0.9f, rel));
     et::advance(1.f, 0.25f);
     EXPECT_EQ(a->getPosition(), Point(10, 110));
+}
+
+// A kept action run again, after it ended or after it was stopped half way,
+// starts from its target's state as a new one would.
+TEST_F(CoreTest, AKeptSequenceRunAgainStartsAfresh) {
+    Scene* scene = runScene();
+    Actor* a = Actor::create();
+    Actor* b = Actor::create();
+    scene->addChild(a);
+    scene->addChild(b);
+    int calls = 0;
+    MoveTo* move = MoveTo::create(0.2f, Point(100, 0));
+    Sequence* seq = Sequence::create(DelayTime::create(0.1f), move, CallFuncN::create([&](Node*) { ++calls; }));
+    seq->retain();
+
+    a->runAction(seq);
+    et::advance(0.4f, 0.1f);
+    EXPECT_EQ(a->getPosition(), Point(100, 0));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seq->getTarget(), nullptr);
+
+    // On another node, from where that node stands, to a new end.
+    b->setPosition(50, 50);
+    move->initWithDuration(0.2f, Point(50, 150));
+    b->runAction(seq);
+    et::advance(0.2f, 0.1f);  // the delay, then half the move
+    EXPECT_NEAR(b->getPositionY(), 100.f, 1e-3);
+    b->stopAllActions();
+    EXPECT_EQ(seq->getTarget(), nullptr);
+    EXPECT_EQ(calls, 1);
+
+    b->runAction(seq);
+    et::advance(0.1f, 0.1f);
+    EXPECT_NEAR(b->getPositionY(), 100.f, 1e-3);  // the delay again: no move yet
+    et::advance(0.3f, 0.1f);
+    EXPECT_EQ(b->getPosition(), Point(50, 150));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(a->numberOfRunningActions(), 0u);
+    seq->release();
+}
+
+// A node whose actions all ended gets new ones as a node that never had
+// any: paused off the scene, counted, stopped by tag; entries left by
+// others do not leak into it.
+TEST_F(CoreTest, ANodeWhoseActionsEndedTakesNewOnesAsAFreshNode) {
+    Scene* scene = runScene();
+    std::vector<Actor*> actors;
+    for (int i = 0; i < 8; ++i) {
+        actors.push_back(Actor::create());
+        scene->addChild(actors.back());
+        actors.back()->runAction(MoveBy::create(0.1f, Point(10, 0)));
+    }
+    et::advance(0.2f, 0.1f);
+    for (Actor* a : actors) EXPECT_EQ(a->numberOfRunningActions(), 0u);
+
+    Actor* off = actors[3];
+    off->retain();
+    off->removeFromParentAndCleanup(false);
+    Action* tagged = MoveBy::create(1.f, Point(0, 100));
+    tagged->setTag(7);
+    off->runAction(tagged);
+    off->runAction(DelayTime::create(5.f));
+    EXPECT_EQ(off->numberOfRunningActions(), 2u);
+    EXPECT_EQ(off->getActionByTag(7), tagged);
+    et::advance(0.5f, 0.1f);
+    EXPECT_EQ(off->getPositionY(), 0.f);  // off the scene: paused
+    scene->addChild(off);
+    et::advance(0.5f, 0.1f);
+    EXPECT_NEAR(off->getPositionY(), 50.f, 1e-3);
+    off->stopActionByTag(7);
+    EXPECT_EQ(off->numberOfRunningActions(), 1u);
+    EXPECT_EQ(off->getActionByTag(7), nullptr);
+    for (Actor* a : actors) EXPECT_EQ(a->numberOfRunningActions(), a == off ? 1u : 0u);
+    off->release();
+}
+
+// Actions made on one thread may die on another; each thread's kept memory
+// serves its own later actions.
+TEST_F(CoreTest, ActionsMadeAndFreedOnOtherThreads) {
+    std::vector<Action*> made;
+    for (int i = 0; i < 200; ++i) {
+        Action* a = i % 2 ? static_cast<Action*>(DelayTime::create(1.f)) : MoveBy::create(1.f, Point(1, 1));
+        a->retain();
+        made.push_back(a);
+    }
+    std::thread other([&] {
+        for (Action* a : made) a->release();
+        // Kept here now: more made and freed on this thread.
+        for (int round = 0; round < 3; ++round) {
+            std::vector<Action*> mine;
+            for (int i = 0; i < 300; ++i) mine.push_back(new DelayTime());
+            for (Action* a : mine) a->release();
+        }
+    });
+    other.join();
+    made.clear();
+    AutoreleasePool::drain();
+    // And the main thread's own lists still serve.
+    Sequence* s = Sequence::create(DelayTime::create(0.1f), Hide::create());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->size(), 2u);
 }

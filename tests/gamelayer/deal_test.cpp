@@ -170,8 +170,16 @@ TEST_F(DealTest, ADealAfterAnotherStartsAfresh) {
         run(1600000);
         EXPECT_FALSE(pile[0]->isVisible());
         EXPECT_TRUE(fan1->backs()[0]->isVisible());
+        // Own cards 0..3 have landed (cards 0, 4, 8 and 12 of the pile), 4..7 not yet.
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(deal->getOwnFaces()[i]->isVisible(), i < 4) << i;
         if (round < 2) run(1600000);
         EXPECT_EQ(sink->calls, round < 2 ? 1 : 0);
+        if (round == 2) continue;
+        // Each flight showed its own card, whatever order the kept faces came back in.
+        for (QLPoker* face : deal->getOwnFaces()) EXPECT_TRUE(face->isVisible());
+        for (int s = 1; s <= 3; ++s)
+            for (QLPoker* back : deal->getOtherHolder()->GetOtherHoldPokerLayer(s)->backs()) EXPECT_TRUE(back->isVisible());
+        for (QLPoker* card : pile) EXPECT_FALSE(card->isVisible());
     }
 }
 
