@@ -26,6 +26,7 @@ GameClient::~GameClient() {
     m_socket->abortConnect();
     stopThread();  // a connect attempt in progress ends before anything goes
     {
+        Lock io(m_ioLock);
         Lock lock(m_lock);
         m_sink = nullptr;
         m_connected = false;
@@ -43,6 +44,7 @@ GameClient::~GameClient() {
 
 bool GameClient::onConnect() {
     {
+        Lock io(m_ioLock);  // no receive or send is under way on the old buffers
         Lock lock(m_lock);
         m_connecting = true;
         m_attemptPending = true;
@@ -63,6 +65,7 @@ void GameClient::Run() {
     int port, timeout;
     unsigned attempt;
     {
+        Lock io(m_ioLock);
         Lock lock(m_lock);
         m_attemptPending = false;
         attempt = m_attempt;
@@ -80,6 +83,7 @@ void GameClient::Run() {
     }
     ISvrNetEvent* sink;
     {
+        Lock io(m_ioLock);
         Lock lock(m_lock);
         if (m_attemptPending) {
             // Replaced by a newer attempt while connecting: that one reports.
@@ -111,12 +115,20 @@ int GameClient::sendMsg(const char* data, int len) {
 }
 
 int GameClient::sendMessage() {
-    Lock lock(m_lock);
-    if (!m_socket || !m_connected || m_connecting || m_state != 1) return -1;
-    if (m_sendLen == 0) return 0;
-    int sent = m_socket->Send(m_sendBuf, m_sendLen, 0);
+    Lock io(m_ioLock);
+    int len;
+    {
+        Lock lock(m_lock);
+        if (!m_socket || !m_connected || m_connecting || m_state != 1) return -1;
+        if (m_sendLen == 0) return 0;
+        len = m_sendLen;
+    }
+    // The first len bytes stay as they are meanwhile: sendMsg only appends,
+    // and a reset waits for the io lock.
+    int sent = m_socket->Send(m_sendBuf, len, 0);
     if (sent < 0) return -1;
     if (sent > 0) {
+        Lock lock(m_lock);
         std::memmove(m_sendBuf, m_sendBuf + sent, static_cast<size_t>(m_sendLen - sent));
         m_sendLen -= sent;
     }
@@ -134,21 +146,32 @@ int GameClient::recvMsg() {
     ISvrNetEvent* closed = nullptr;
     int got;
     {
+        Lock io(m_ioLock);
+        const int n = recvIo();
         Lock lock(m_lock);
-        got = recvLocked(&closed);
+        got = takeReceivedLocked(n, &closed);
     }
     if (closed) closed->onNetClose();
     return got;
 }
 
-int GameClient::recvLocked(ISvrNetEvent** closed) {
-    shiftConsumedLocked();
-    if (!m_socket || !m_connected || m_connecting) return 0;
-    int room = MSG_BUFFER_SIZE - m_recvLen;
-    if (room <= 0) return 0;
-    int want = room < MSG_RECV_CHUNK ? room : MSG_RECV_CHUNK;
-    // Straight into the buffer: only this thread writes its bytes.
-    int n = m_socket->Recv(m_recvBuf + m_recvLen, want, 0);
+int GameClient::recvIo() {
+    int at, want;
+    {
+        Lock lock(m_lock);
+        shiftConsumedLocked();
+        if (!m_socket || !m_connected || m_connecting) return 0;
+        int room = MSG_BUFFER_SIZE - m_recvLen;
+        if (room <= 0) return 0;
+        at = m_recvLen;
+        want = room < MSG_RECV_CHUNK ? room : MSG_RECV_CHUNK;
+    }
+    // Straight into the buffer: only this thread writes its bytes, and its
+    // length changes only on this thread or under the io lock.
+    return m_socket->Recv(m_recvBuf + at, want, 0);
+}
+
+int GameClient::takeReceivedLocked(int n, ISvrNetEvent** closed) {
     if (n == 0) return 0;
     if (n > 0) {
         m_recvLen += n;
@@ -216,8 +239,9 @@ bool GameClient::splittingHere() const { return t_splitting == this; }
 int GameClient::parseMessage() { return split(nullptr, 0, nullptr, false); }
 
 int GameClient::split(const char* data, int len, int* taken, bool receive) {
-    // One lock takes the bytes in (and moves the last split's packets out);
-    // the complete packets are then found and delivered without it. Fed
+    // One lock section takes the bytes in (and moves the last split's
+    // packets out); the complete packets are then found and delivered
+    // without it. Fed
     // bytes, when nothing waits in the buffer, are split where they lie. Only
     // this thread writes the buffer's bytes, so they stay valid meanwhile; a
     // new attempt (another thread) only resets the length and the
@@ -234,9 +258,20 @@ int GameClient::split(const char* data, int len, int* taken, bool receive) {
     int end;
     ISvrNetEvent* closed = nullptr;
     {
+        // The io lock, for a receive, until its bytes are counted in.
+        struct IoHold {
+            const MyMutex* held;
+            explicit IoHold(const MyMutex* m) : held(m) {
+                if (held) held->Lock();
+            }
+            ~IoHold() {
+                if (held) held->Unlock();
+            }
+        } io(receive ? &m_ioLock : nullptr);
+        const int received = receive ? recvIo() : 0;
         Lock lock(m_lock);
         if (receive)
-            recvLocked(&closed);
+            takeReceivedLocked(received, &closed);
         else
             shiftConsumedLocked();
         generation = m_generation.load(std::memory_order_relaxed);
@@ -308,6 +343,7 @@ int GameClient::split(const char* data, int len, int* taken, bool receive) {
         return delivered;
     }
     {
+        Lock io(m_ioLock);
         Lock lock(m_lock);
         if (m_generation.load(std::memory_order_relaxed) != generation) return delivered;
         MsgHead head;
@@ -326,6 +362,7 @@ int GameClient::recvMessage() { return split(nullptr, 0, nullptr, true); }
 int GameClient::close(bool quiet) {
     ISvrNetEvent* closed;
     {
+        Lock io(m_ioLock);
         Lock lock(m_lock);
         if (!m_connected) return 0;
         closed = dropLocked(quiet);

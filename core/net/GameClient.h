@@ -7,7 +7,8 @@
 // Threads: the connection thread runs Run(); the network thread calls
 // recvMessage() and sendMessage(); any thread may queue with sendMsg() and
 // close(). The connect itself runs without the lock, and the network side
-// skips the connection while a connect attempt is going.
+// skips the connection while a connect attempt is going. No lock the other
+// threads take for a send or a state read is held across a system call.
 #include <atomic>
 #include <string>
 #include <unordered_map>
@@ -47,7 +48,7 @@ public:
     // (what does not fit the receive buffer is left). The split's
     // onReceiveEnd has returned when it returns: the caller may reuse them.
     int feed(const char* data, int len);
-    // network thread: recvMsg() then parseMessage(), under one lock.
+    // network thread: recvMsg() then parseMessage().
     int recvMessage();
 
     // any thread: closes a connected client; reports onNetClose unless quiet.
@@ -102,13 +103,15 @@ private:
     // Under m_lock: drops the connection, returns the sink to tell (or null).
     ISvrNetEvent* dropLocked(bool quiet);
     int appendLocked(const char* data, int len);
-    // Splits and delivers the complete packets; under the same lock first a
-    // receive (receive set), or data, when given, is taken into the buffer
-    // (*taken: how much).
+    // Holding m_ioLock, not m_lock: one receive into the buffer's end, the
+    // socket's answer (0: nothing asked or nothing there). Then, still
+    // holding m_ioLock, takeReceivedLocked counts the bytes in; *closed: whom
+    // to tell of a failed receive.
+    int recvIo();
+    int takeReceivedLocked(int n, ISvrNetEvent** closed);
+    // Splits and delivers the complete packets; first a receive (receive
+    // set), or data, when given, is taken into the buffer (*taken: how much).
     int split(const char* data, int len, int* taken, bool receive);
-    // Under m_lock: one receive into the buffer; *closed: whom to tell of a
-    // failed one.
-    int recvLocked(ISvrNetEvent** closed);
     // Under m_lock: the bytes the last split delivered moved out.
     void shiftConsumedLocked();
     void deliver(ISvrNetEvent* sink, const MsgHead& head, const char* body);
@@ -119,6 +122,11 @@ private:
     }
     google::protobuf::MessageLite** prototypeSlotFar(int cmdId);
 
+    // Held across the socket's system calls (network thread) and by whatever
+    // closes the socket or resets the buffers, always taken before m_lock;
+    // m_lock itself is never held across a system call, so the main thread's
+    // sends and state reads don't wait for a receive.
+    MyMutex m_ioLock;
     MyMutex m_lock;
     std::string m_host;
     int m_port;
