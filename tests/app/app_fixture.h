@@ -5,7 +5,10 @@
 // The packaged configuration's web addresses lead to a web peer of the test's
 // own (nothing served: every request is answered 404), never to the packaged
 // port, where a main-job run may be listening.
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -90,9 +93,32 @@ protected:
     void TearDown() override {
         freshShell();
         packagedWeb.reset();
+        if (silentFd >= 0) close(silentFd);
+        silentFd = -1;
         std::string cmd = "rm -rf '" + writable + "'";
         ASSERT_EQ(system(cmd.c_str()), 0);
     }
+    // A loopback port that takes connections and never answers: requests sent
+    // there stay under way for the length of a test.
+    int silentPort() {
+        if (silentFd < 0) {
+            silentFd = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            bind(silentFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            listen(silentFd, 16);
+        }
+        sockaddr_in a{};
+        socklen_t len = sizeof a;
+        getsockname(silentFd, reinterpret_cast<sockaddr*>(&a), &len);
+        return ntohs(a.sin_port);
+    }
+    // The configuration's recommendation web entry, at the silent port.
+    std::string silentRecommendation() {
+        return "<web webkey=\"recommondurl\" weburl=\"http://127.0.0.1:" + std::to_string(silentPort()) + "/rec\"/>";
+    }
+    int silentFd = -1;
     // The packaged web address, which no test may reach.
     static constexpr const char* kPackagedWeb = "http://127.0.0.1:18080";
     // The app package as a folder of links to its files, but for a

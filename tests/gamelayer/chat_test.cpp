@@ -34,10 +34,7 @@ std::string tip(const std::string& key) { return g_pLangUtil->getStr(key); }
 class ChatTest : public TableSceneTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
-        installScreens();
-        plat = launch();
-        ASSERT_TRUE(showsScreen("InitLayer"));
+        ASSERT_NO_FATAL_FAILURE(TableSceneTest::SetUp());
         const std::string doc = "<root><webs>" + silentRecommendation() +
                                 "</webs><scenes><table scenetype=\"11\" goldlower=\"100\" goldup=\"-1\" desc=\"d\"/>"
                                 "</scenes></root>";

@@ -36,10 +36,7 @@ struct Scene {
 class MenusTest : public TableSceneTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
-        installScreens();
-        plat = launch();
-        ASSERT_TRUE(showsScreen("InitLayer"));
+        ASSERT_NO_FATAL_FAILURE(TableSceneTest::SetUp());
         // The entered scene 11 (play type 1, 100 coins up); 12 and 13 of play
         // type 1, 14 of play type 2.
         configure({{11, 1, 100, -1}, {12, 1, 1000, 5000}, {13, 1, 3000, -1}, {14, 2, 0, -1}});

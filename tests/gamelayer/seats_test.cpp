@@ -41,10 +41,7 @@ PlayerInfo player(int userId, int seat, const std::string& nick = "Robot", int c
 class SeatsTest : public TableSceneTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
-        installScreens();
-        plat = launch();
-        ASSERT_TRUE(showsScreen("InitLayer"));
+        ASSERT_NO_FATAL_FAILURE(TableSceneTest::SetUp());
         configure(true, true);
         login(3);
         setProfile(20000, 0);

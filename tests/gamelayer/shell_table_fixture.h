@@ -3,9 +3,6 @@
 // asks of it, the recommendation service at a loopback port that never
 // answers (the start screen waits on it and leaves the scenes alone), the
 // own login and the scene entered.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
@@ -68,26 +65,16 @@ public:
     static constexpr int kMe = 10001;  // the own player
 
 protected:
-
+    // The shell launched, its start screen shown.
+    void SetUp() override {
+        AppTest::SetUp();
+        installScreens();
+        plat = launch();
+        ASSERT_TRUE(showsScreen("InitLayer"));
+    }
     void TearDown() override {
         if (CGameLogic* l = logic()) l->registTable(nullptr);
         AppTest::TearDown();
-        if (silentFd >= 0) close(silentFd);
-    }
-    // The configuration's recommendation web entry, at the silent port.
-    std::string silentRecommendation() {
-        if (silentFd < 0) {
-            silentFd = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            bind(silentFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-            listen(silentFd, 16);
-            socklen_t len = sizeof a;
-            getsockname(silentFd, reinterpret_cast<sockaddr*>(&a), &len);
-            silentPort = ntohs(a.sin_port);
-        }
-        return "<web webkey=\"recommondurl\" weburl=\"http://127.0.0.1:" + std::to_string(silentPort) + "/rec\"/>";
     }
     // The manager logged in as the own player.
     static void login(int icon = 0) {
@@ -133,6 +120,4 @@ protected:
     TablePlat* plat = nullptr;
     GameLayer* table = nullptr;
     ShellTable fake;
-    int silentFd = -1;
-    int silentPort = 0;
 };

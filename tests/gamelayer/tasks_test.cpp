@@ -17,10 +17,7 @@ constexpr int kScene = 11;
 class TasksTest : public TableSceneTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
-        installScreens();
-        plat = launch();
-        ASSERT_TRUE(showsScreen("InitLayer"));
+        ASSERT_NO_FATAL_FAILURE(TableSceneTest::SetUp());
         configure();
         login();
         ASSERT_NO_FATAL_FAILURE(enterScene(kScene, true));

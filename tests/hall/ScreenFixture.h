@@ -2,9 +2,6 @@
 // The whole shell with the built screens, on the app package's files, with a
 // platform bridge that records every call; manager events come from the real
 // manager's callbacks and fan-out, platform events from the bridge's.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,31 +77,8 @@ protected:
         ASSERT_TRUE(d->launch());
         ASSERT_TRUE(showsScreen("InitLayer"));
     }
-    void TearDown() override {
-        AppTest::TearDown();
-        if (silentFd >= 0) close(silentFd);
-    }
-    // A loopback port that takes connections and never answers: requests sent
-    // there stay under way for the length of a test.
-    int silentPort() {
-        if (silentFd < 0) {
-            silentFd = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            bind(silentFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-            listen(silentFd, 16);
-        }
-        sockaddr_in a{};
-        socklen_t len = sizeof a;
-        getsockname(silentFd, reinterpret_cast<sockaddr*>(&a), &len);
-        return ntohs(a.sin_port);
-    }
     // The recommendation service at the silent port.
-    std::string silentWebs() {
-        return "<webs><web webkey=\"recommondurl\" weburl=\"http://127.0.0.1:" + std::to_string(silentPort()) +
-               "/rec\"/></webs>";
-    }
+    std::string silentWebs() { return "<webs>" + silentRecommendation() + "</webs>"; }
     // Replaces the scene and lets any move-in end.
     bool go(int sceneId, const std::string& screen) {
         SceneControl::instance()->changeScene({SCENE_REPLACE, sceneId, ACTION_NONE});
@@ -132,5 +106,4 @@ protected:
     static std::string errorText(int id) { return g_pLangUtil->getStr("STR_ERROR_CODE", "%d", id); }
 
     RecPlat* plat = nullptr;
-    int silentFd = -1;
 };
