@@ -412,6 +412,10 @@ TEST(Session, ClientHostPlaysTheWholeSession) {
                             "host: toast: Time gift: 100 coins!", "host: time gift granted: coins fly to the purse; next gift in 1200 s",
                             "host: comparison ended:", "leaving the table"});
     expectInOrder(run.out, {"host: hand 1 starts", "host: table task result: fares ", "leaving the table"});
+    // After the hands: the hand-count task's toast and the scene's pay offer.
+    expectInOrder(run.out, {"host: tapped the hand-count task and more coins",
+                            "host: toast: Play 5 hands to win 1 fares and 500 coins: ", "host: pay offer: {",
+                            "\"goodsid\":\"2001\"", "leaving the table"});
     EXPECT_TRUE(has(run.out, "host: table task reward flies to the middle") ||
                 has(run.out, "host: toast: Table task missed this hand"));
     // Each row's outcome against each seat, the shots and specials, the coins.

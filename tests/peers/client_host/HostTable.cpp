@@ -355,6 +355,7 @@ void HostTable::trailToasts() {
     const std::vector<std::string> calls = JavaPlatform::callLog();
     for (size_t i = m_toastsSeen; i < calls.size(); ++i)
         if (calls[i].rfind("action(4,", 0) == 0) s_trail("toast: " + calls[i].substr(9, calls[i].size() - 10));
+        else if (calls[i].rfind("action(24,", 0) == 0) s_trail("pay offer: " + calls[i].substr(10, calls[i].size() - 11));
     m_toastsSeen = calls.size();
 }
 
@@ -408,6 +409,19 @@ void HostTable::stepChat() {
         const bool arranging = (logic && logic->getGameState() == 4) || (m_pCutPockerLayer && m_pCutPockerLayer->isVisible());
         if (arranging && ++m_chatFrames < 600) return;
         m_chatFrames = 0;
+        // First the hand-count task button and the more-coins offer, in the
+        // same menu; their toast and pay call are trailed next frame.
+        if (!m_handsTapped) {
+            m_handsTapped = true;
+            if (!tapFor(eng::testing::findMenuItemByHandler(this, "panshuClick"), "hand-count task", s_trail) ||
+                !tapFor(eng::testing::findMenuItemByHandler(this, "onMoreCoinClick"), "more coins", s_trail)) {
+                s_failed = true;
+                return;
+            }
+            s_trail("tapped the hand-count task and more coins");
+            m_toastCheck = 1;
+            return;
+        }
         if (!tapFor(eng::testing::findMenuItemByHandler(this, "chatClick"), "chat", s_trail)) {
             s_failed = true;
             return;

@@ -88,5 +88,6 @@ private:
     bool m_toastsStarted = false;
     int m_toastCheck = 0;  // frames until the toasts are looked at
     bool m_giftTapped = false;
+    bool m_handsTapped = false;  // the hand-count task and more-coins buttons
     bool m_giftFlightTrailed = false;
 };
