@@ -114,7 +114,7 @@ void GameLayer::PlaySendPokerAnim(std::vector<PlayerPoker> dealt) {
         m_leftCards = seat.cards;
     }
     m_dealt = dealt;
-    m_dealAnim->cleanup();
+    // Reset stops what the deal runs; its kept cards are not walked.
     m_dealAnim->Reset();
     m_dealAnim->setVisible(true);
     m_holdPoker->setHoldPoker(nullptr, 0);

@@ -45,25 +45,25 @@ void QDealPokerAnim::SendPocker(const std::vector<PlayerPoker>& seats) {
 bool QDealPokerAnim::init() {
     if (!eng::Node::init()) return false;
     QLPoker::loadSheets();
-    // The cards of a four-seat deal, made with the scene rather than in the
-    // frame of its first deal.
-    for (int i = 0; i < kOwnCards * 4; ++i)
-        if (QLPoker* back = QLPoker::create(0)) m_sparePile.push_back(back);
+    // The cards of a four-seat deal and the fans, made with the scene rather
+    // than in the frame of its first deal, stay children of this node,
+    // hidden between deals: taking 40 cards and the fans out of the tree
+    // and putting them back cost the deal's frame more than dealing them.
+    addChild(QLOherShowHoldPokerManager::create(), 10, kEmptyHolderTag);
+    for (int i = 0; i < kOwnCards * 4; ++i) keptCard(m_allPile, i, kOwnCards * 4 + 10 - i);
     for (int i = 0; i < kOwnCards; ++i)
-        if (QLPoker* face = QLPoker::create(0)) m_spareFaces.push_back(face);
-    for (QLPoker* card : m_sparePile) card->retain();
-    for (QLPoker* card : m_spareFaces) {
-        card->retain();
-        card->getTopPoint();  // the faces show points from their first deal on
-    }
+        if (QLPoker* face = keptCard(m_allFaces, i, 0)) face->getTopPoint();  // points from the first deal on
     // And the actions of such a deal (the flights get their targets then).
     for (int a = 0; a < kOwnCards * 4; ++a) {
         soundAt(a);
         flightAt(a, eng::Point());
     }
     endAfter(kOwnCards * 4);
-    m_spareHolder = QLOtherHoldPokerManagerLayer::create();
-    if (m_spareHolder) m_spareHolder->retain();
+    m_holder = QLOtherHoldPokerManagerLayer::create();
+    if (m_holder) {
+        m_holder->setVisible(false);
+        addChild(m_holder);
+    }
     return true;
 }
 
@@ -76,77 +76,61 @@ QDealPokerAnim::~QDealPokerAnim() {
     }
     for (eng::Sequence* sound : m_sounds) ENG_SAFE_RELEASE(sound);
     ENG_SAFE_RELEASE(m_end);
-    for (QLPoker* card : m_sparePile) card->release();
-    for (QLPoker* card : m_spareFaces) card->release();
-    ENG_SAFE_RELEASE(m_spareHolder);
 }
 
 void QDealPokerAnim::Reset() {
     stopAllActions();
-    // The cards are kept for the next deal: making 64 cards again costs
-    // more than the deal's frame may take.
+    // The cards stay children, hidden, for the next deal.
     for (QLPoker* card : m_pile) {
-        card->retain();
-        m_sparePile.push_back(card);
+        card->stopAllActions();
+        card->setVisible(false);
     }
-    for (QLPoker* card : m_faces) {
-        card->retain();
-        m_spareFaces.push_back(card);
-    }
-    if (m_holder && !m_spareHolder) {
-        m_holder->retain();
-        m_spareHolder = m_holder;
-    }
-    removeAllChildren();
+    for (QLPoker* card : m_faces) card->setVisible(false);
     m_pile.clear();
     m_faces.clear();
-    m_holder = nullptr;
+    if (m_holder) m_holder->setVisible(false);
 }
 
-QLPoker* QDealPokerAnim::takeCard(std::vector<QLPoker*>& spares, uint8_t value) {
-    if (spares.empty()) return QLPoker::create(value);
-    QLPoker* card = spares.back();
-    spares.pop_back();
-    card->autorelease();  // the spare list's hold, given back
-    if (card->getValue() != value) card->setValue(value);
-    card->setScale(1.f);
-    card->setVisible(true);
+QLPoker* QDealPokerAnim::keptCard(std::vector<QLPoker*>& kept, size_t i, int z) {
+    if (i < kept.size()) return kept[i];
+    // More cards than any deal before: one more child, kept.
+    QLPoker* card = QLPoker::create(0);
+    if (!card) return nullptr;
+    card->setVisible(false);
+    addChild(card, z);
+    kept.push_back(card);
     return card;
 }
 
 void QDealPokerAnim::initPoker(const std::vector<uint8_t>& own, int seats) {
     Reset();
-    addChild(QLOherShowHoldPokerManager::create(), 10, kEmptyHolderTag);
-
     eng::Size win = eng::Director::getInstance()->getWinSize();
     int m = kOwnCards * seats;
     for (int i = 0; i < m; ++i) {
-        QLPoker* back = takeCard(m_sparePile, 0);
+        const int z = kOwnCards * seats + 10 - i;
+        QLPoker* back = keptCard(m_allPile, static_cast<size_t>(i), z);
         if (!back) continue;
+        if (back->getValue() != 0) back->setValue(0);
         float step = m > 1 ? (m_spread - kPileScale * back->getWidth()) / (m - 1) : 0.f;
         back->setScale(kPileScale);
         back->setPosition(0.29f * win.width + i * step, 0.6f * win.height);
-        addChild(back, kOwnCards * seats + 10 - i);
+        if (back->getZOrder() != z) back->setZOrder(z);
+        back->setVisible(true);
         m_pile.push_back(back);
     }
     for (size_t i = 0; i < own.size(); ++i) {
-        QLPoker* face = takeCard(m_spareFaces, own[i]);
+        QLPoker* face = keptCard(m_allFaces, i, 0);
         if (!face) continue;
+        if (face->getValue() != own[i]) face->setValue(own[i]);
+        face->setScale(1.f);
         float w = face->getWidth();
         face->setPosition((win.width - 4.5f * w) * 0.5f + i * w * 0.5f, 40);
         face->setVisible(false);
-        addChild(face);
         m_faces.push_back(face);
     }
-    if (m_spareHolder) {
-        m_holder = m_spareHolder;
-        m_spareHolder = nullptr;
-        m_holder->autorelease();
-    } else {
-        m_holder = QLOtherHoldPokerManagerLayer::create();
-    }
+    if (!m_holder) return;
     for (int seat = 1; seat <= 3; ++seat) m_holder->updateOtherHoldPoker(kOwnCards, seat);
-    addChild(m_holder);
+    m_holder->setVisible(true);
     for (int seat = 1; seat <= 3; ++seat)
         if (QLOtherHoldPokerLayer* fan = m_holder->GetOtherHoldPokerLayer(seat))
             for (QLPoker* back : fan->backs()) back->setVisible(false);
@@ -199,6 +183,7 @@ eng::Action* QDealPokerAnim::endAfter(int cards) {
 void QDealPokerAnim::sendpokeraction1() {
     int n = static_cast<int>(m_seatOrder.size());
     int m = static_cast<int>(m_pile.size());
+    if (!m_holder) return;
     m_landing.assign(static_cast<size_t>(m), nullptr);
     for (int a = 0; a < m && n > 0; ++a) {
         int seat = m_seatOrder[a % n];

@@ -44,8 +44,8 @@ public:
 
 private:
     void initPoker(const std::vector<uint8_t>& own, int seats);
-    // A kept card set to the value (or a new one), full size and shown.
-    static QLPoker* takeCard(std::vector<QLPoker*>& spares, uint8_t value);
+    // The i-th kept card of the list, or a new child at z (kept too).
+    QLPoker* keptCard(std::vector<QLPoker*>& kept, size_t i, int z);
     void sendpokeraction1();
     // The deal's actions, kept from deal to deal like its cards: card a's
     // sound, its flight to target, and the end after cards cards.
@@ -55,13 +55,12 @@ private:
     void playDealSound(eng::Node*);
     void dealEnded(eng::Node*);
 
-    // Children of this node.
+    // Children of this node, kept from deal to deal (hidden between
+    // deals); this deal's cards are the first of them.
+    std::vector<QLPoker*> m_allPile, m_allFaces;
     std::vector<QLPoker*> m_pile;
     std::vector<QLPoker*> m_faces;
     QLOtherHoldPokerManagerLayer* m_holder = nullptr;
-    // Cards and the fans of the deals before, out of the tree: retained.
-    std::vector<QLPoker*> m_sparePile, m_spareFaces;
-    QLOtherHoldPokerManagerLayer* m_spareHolder = nullptr;
     std::vector<int> m_seatOrder;
     // By pile index: the kept actions (retained) and the card each flight
     // shows when it lands (null: the back stays in the pile).

@@ -42,6 +42,7 @@ bool QLHoldPokerLayer::initWithOrigin(const eng::Point& origin) {
         }
         card->setPosition(origin.x + i * m_cardW * 0.5f, origin.y);
         card->setLeadMark(false);
+        card->getTopPoint();  // the points made now, not in the first deal's end
         addChild(card, i);
     }
     m_maxStep = m_cardW * 0.5f;

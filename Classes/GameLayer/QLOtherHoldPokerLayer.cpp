@@ -54,3 +54,9 @@ void QLOtherHoldPokerLayer::restack() {
         back->setVisible(true);
     }
 }
+
+void QLOtherHoldPokerLayer::putAway() {
+    stopAllActions();
+    setVisible(false);
+    for (QLPoker* back : backs()) back->stopAllActions();
+}

@@ -23,6 +23,8 @@ public:
     // Every back shown in its place and the fan shown, nothing running:
     // as create() made it, but for where the holder puts it.
     void restack();
+    // Hidden, nothing running on it or its backs.
+    void putAway();
 
 private:
     std::vector<QLPoker*> m_backs1, m_backs2, m_backs3;  // children

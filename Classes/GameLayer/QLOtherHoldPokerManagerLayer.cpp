@@ -10,15 +10,14 @@ bool QLOtherHoldPokerManagerLayer::init() {
     for (int seat = 1; seat <= 3; ++seat) {
         QLOtherHoldPokerLayer* fan = QLOtherHoldPokerLayer::create(kDealtBacks, seat);
         if (!fan) continue;
-        fan->retain();
+        fan->setVisible(false);
+        addChild(fan);
         m_spares[std::make_pair(seat, kDealtBacks)] = fan;
     }
     return true;
 }
 
-QLOtherHoldPokerManagerLayer::~QLOtherHoldPokerManagerLayer() {
-    for (auto& spare : m_spares) spare.second->release();
-}
+QLOtherHoldPokerManagerLayer::~QLOtherHoldPokerManagerLayer() = default;
 
 void QLOtherHoldPokerManagerLayer::updateOtherHoldPoker(int count, int viewSeat) {
     // A fan of as many backs, shown or put away before, is set up anew
@@ -33,7 +32,6 @@ void QLOtherHoldPokerManagerLayer::updateOtherHoldPoker(int count, int viewSeat)
         if (spare != m_spares.end()) {
             fan = spare->second;
             m_spares.erase(spare);
-            fan->autorelease();  // the spare's hold, given back
         }
     }
     if (fan) {
@@ -70,16 +68,17 @@ void QLOtherHoldPokerManagerLayer::deleteOtherHoldPoker(int viewSeat) {
     if (it == m_fans.end()) return;
     QLOtherHoldPokerLayer* fan = it->second;
     m_fans.erase(it);
-    // Kept out of the tree for the seat's next fan of as many backs.
+    // Kept for the seat's next fan of as many backs: a child still, hidden
+    // and stopped (leaving the tree and entering it again cost the deal's
+    // frames more than the rest of their work).
     const std::pair<int, int> key(viewSeat, static_cast<int>(fan->backs().size()));
     auto spare = m_spares.find(key);
     if (spare != m_spares.end()) {
-        spare->second->release();
+        spare->second->removeFromParent();
         m_spares.erase(spare);
     }
-    fan->retain();
+    fan->putAway();
     m_spares[key] = fan;
-    fan->removeFromParent();
 }
 
 QLOtherHoldPokerLayer* QLOtherHoldPokerManagerLayer::GetOtherHoldPokerLayer(int viewSeat) const {

@@ -23,6 +23,6 @@ public:
 
 private:
     std::map<int, QLOtherHoldPokerLayer*> m_fans;  // children
-    // Put away, by view seat and number of backs: retained.
+    // Put away, by view seat and number of backs: children, hidden.
     std::map<std::pair<int, int>, QLOtherHoldPokerLayer*> m_spares;
 };

@@ -28,6 +28,13 @@ PlayerPoker seat(int view, std::vector<int> cards) {
     return p;
 }
 
+// Children shown: put-away cards and fans stay children, hidden.
+size_t shown(const eng::Node* n) {
+    size_t k = 0;
+    for (const eng::Node* c : n->getChildren()) k += c->isVisible() ? 1 : 0;
+    return k;
+}
+
 const std::vector<int> kOwn = {0x11, 0x22, 0x33, 0x44, 0x85, 0x16, 0x27, 0x38};
 const std::vector<int> kBacks(8, 0);
 
@@ -123,7 +130,7 @@ TEST_F(DealTest, OwnFacesOnlyForTheCardsTheEntryHas) {
     EXPECT_TRUE(pile[0]->isVisible());
     EXPECT_FALSE(pile[1]->isVisible());
     EXPECT_TRUE(pile[7]->isVisible());
-    // An empty holder renewed with the deal.
+    // An empty holder kept with the deal.
     EXPECT_NE(deal->getChildByTag(QDealPokerAnim::kEmptyHolderTag), nullptr);
 }
 
@@ -131,7 +138,7 @@ TEST_F(DealTest, ResetStopsADealUnderWay) {
     deal->SendPocker({seat(0, kOwn)});
     run(300000);
     deal->Reset();
-    EXPECT_EQ(deal->getChildrenCount(), 0u);
+    EXPECT_EQ(shown(deal), 1u);  // the empty holder
     run(1000000);
     EXPECT_EQ(sink->calls, 0);
 }
@@ -197,11 +204,11 @@ TEST_F(DealTest, FanAskedForAgainIsWhole) {
     holder->updateOtherHoldPoker(0, 2);
     EXPECT_TRUE(holder->GetOtherHoldPokerLayer(2)->backs().empty());
     holder->deleteOtherHoldPoker(2);
-    EXPECT_EQ(holder->getChildrenCount(), 0u);
+    EXPECT_EQ(shown(holder), 0u);
     holder->updateOtherHoldPoker(8, 2);
     fan = holder->GetOtherHoldPokerLayer(2);
     ASSERT_NE(fan, nullptr);
-    EXPECT_EQ(holder->getChildrenCount(), 1u);
+    EXPECT_EQ(shown(holder), 1u);
     EXPECT_TRUE(fan->isVisible());
     EXPECT_EQ(fan->getScale(), 0.35f);
     EXPECT_EQ(fan->getPosition(), eng::Point(0.58f * 960 - 450 * 0.35f * 0.5f, 0.7f * 576));
@@ -230,7 +237,7 @@ TEST_F(DealTest, FansOfTheOtherSeats) {
     EXPECT_TRUE(holder->GetOtherHoldPokerLayer(1)->backs().empty());
     holder->deleteOtherHoldPoker(3);
     EXPECT_EQ(holder->GetOtherHoldPokerLayer(3), nullptr);
-    EXPECT_EQ(holder->getChildrenCount(), 1u);
+    EXPECT_EQ(shown(holder), 1u);
 }
 
 }  // namespace
