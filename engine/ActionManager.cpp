@@ -25,9 +25,21 @@ struct ActionManager::Entry {
 
 namespace {
 constexpr size_t kSpareEntries = 256;
+// Made with the manager, room for a few actions each: a deal's first frame
+// gives some forty nodes actions, and fresh entries (and their lists
+// growing) cost it more than the rest of its work.
+constexpr size_t kFirstSpares = 64;
+constexpr size_t kItemsAtFirst = 4;
 }  // namespace
 
-ActionManager::ActionManager() = default;
+ActionManager::ActionManager() {
+    m_spareEntries.reserve(kSpareEntries);
+    m_entries.reserve(kFirstSpares);
+    for (size_t i = 0; i < kFirstSpares; ++i) {
+        m_spareEntries.push_back(std::make_unique<Entry>());
+        m_spareEntries.back()->items.reserve(kItemsAtFirst);
+    }
+}
 
 ActionManager::~ActionManager() { removeAllActions(); }
 
@@ -59,6 +71,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!e) {
         if (m_spareEntries.empty()) {
             m_entries.push_back(std::make_unique<Entry>());
+            m_entries.back()->items.reserve(kItemsAtFirst);
         } else {
             m_entries.push_back(std::move(m_spareEntries.back()));
             m_spareEntries.pop_back();

@@ -7,6 +7,7 @@
 #include "core/config/GameSoundEff.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 
 namespace {
@@ -15,6 +16,34 @@ constexpr float kPileScale = 0.35f;
 constexpr int kOwnCards = 8;
 
 }  // namespace
+
+// The deal's sounds in one action: card a's at a * kCardTime from the
+// start, on the same grid as a delay of that length would give (one action
+// on the deal rather than one per card).
+class QDealPokerAnim::Sounds : public eng::ActionInterval {
+public:
+    explicit Sounds(QDealPokerAnim* deal) : m_deal(deal) {}
+    void setCards(int cards) {
+        m_due.clear();
+        for (int a = 0; a < cards; ++a) m_due.push_back(eng::Clock::secondsToMicros(a * kCardTime));
+        m_duration = m_due.empty() ? 0 : m_due.back();
+    }
+    void startWithTarget(eng::Node* target) override {
+        eng::ActionInterval::startWithTarget(target);
+        m_next = 0;
+    }
+    void seekMicros(int64_t elapsed) override {
+        while (m_next < m_due.size() && elapsed >= m_due[m_next]) {
+            ++m_next;
+            m_deal->playDealSound(m_target);
+        }
+    }
+
+private:
+    QDealPokerAnim* m_deal;  // runs this action: outlives it on the node
+    std::vector<int64_t> m_due;
+    size_t m_next = 0;
+};
 
 void QDealPokerAnim::setEndBack(eng::Ref* target, eng::SEL_CallFuncN selector) {
     m_endTarget = target;
@@ -54,10 +83,8 @@ bool QDealPokerAnim::init() {
     for (int i = 0; i < kOwnCards; ++i)
         if (QLPoker* face = keptCard(m_allFaces, i, 0)) face->getTopPoint();  // points from the first deal on
     // And the actions of such a deal (the flights get their targets then).
-    for (int a = 0; a < kOwnCards * 4; ++a) {
-        soundAt(a);
-        flightAt(a, eng::Point());
-    }
+    soundsFor(kOwnCards * 4);
+    for (int a = 0; a < kOwnCards * 4; ++a) flightAt(a, eng::Point());
     endAfter(kOwnCards * 4);
     m_holder = QLOtherHoldPokerManagerLayer::create();
     if (m_holder) {
@@ -74,7 +101,7 @@ QDealPokerAnim::~QDealPokerAnim() {
         if (eng::Node* card = f.seq->getTarget()) card->stopAction(f.seq);
         f.seq->release();
     }
-    for (eng::Sequence* sound : m_sounds) ENG_SAFE_RELEASE(sound);
+    ENG_SAFE_RELEASE(m_sounds);  // runs on this node: ended by now
     ENG_SAFE_RELEASE(m_end);
 }
 
@@ -138,16 +165,12 @@ void QDealPokerAnim::initPoker(const std::vector<uint8_t>& own, int seats) {
 
 // A kept action is used again once it has ended (it has no target then);
 // one still running somewhere is replaced by a new one.
-eng::Action* QDealPokerAnim::soundAt(int a) {
-    if (static_cast<size_t>(a) >= m_sounds.size()) m_sounds.resize(a + 1, nullptr);
-    eng::Sequence*& sound = m_sounds[a];
-    if (sound && !sound->getTarget()) return sound;
-    ENG_SAFE_RELEASE(sound);
-    // The deal runs its own actions: the calls need not hold it.
-    sound = eng::Sequence::create(eng::DelayTime::create(a * kCardTime),
-                                  eng::CallFuncN::create([this](eng::Node* n) { playDealSound(n); }));
-    if (sound) sound->retain();
-    return sound;
+eng::Action* QDealPokerAnim::soundsFor(int cards) {
+    if (m_sounds && m_sounds->getTarget()) ENG_SAFE_RELEASE_NULL(m_sounds);
+    if (!m_sounds) m_sounds = new (std::nothrow) Sounds(this);
+    if (!m_sounds) return nullptr;
+    m_sounds->setCards(cards);
+    return m_sounds;
 }
 
 eng::Action* QDealPokerAnim::flightAt(int a, const eng::Point& target) {
@@ -185,10 +208,11 @@ void QDealPokerAnim::sendpokeraction1() {
     int m = static_cast<int>(m_pile.size());
     if (!m_holder) return;
     m_landing.assign(static_cast<size_t>(m), nullptr);
+    if (n > 0 && m > 0)
+        if (eng::Action* sounds = soundsFor(m)) runAction(sounds);
     for (int a = 0; a < m && n > 0; ++a) {
         int seat = m_seatOrder[a % n];
         size_t index = static_cast<size_t>(a / n);
-        runAction(soundAt(a));
         eng::Node* card = nullptr;
         eng::Point target;
         if (seat == 0 && index < m_faces.size()) {

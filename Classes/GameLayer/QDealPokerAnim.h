@@ -47,9 +47,11 @@ private:
     // The i-th kept card of the list, or a new child at z (kept too).
     QLPoker* keptCard(std::vector<QLPoker*>& kept, size_t i, int z);
     void sendpokeraction1();
-    // The deal's actions, kept from deal to deal like its cards: card a's
-    // sound, its flight to target, and the end after cards cards.
-    eng::Action* soundAt(int a);
+    class Sounds;
+    // The deal's actions, kept from deal to deal like its cards: the
+    // sounds of cards cards, card a's flight to target, and the end after
+    // cards cards.
+    eng::Action* soundsFor(int cards);
     eng::Action* flightAt(int a, const eng::Point& target);
     eng::Action* endAfter(int cards);
     void playDealSound(eng::Node*);
@@ -68,7 +70,7 @@ private:
         eng::Sequence* seq = nullptr;
         eng::MoveTo* move = nullptr;
     };
-    std::vector<eng::Sequence*> m_sounds;
+    Sounds* m_sounds = nullptr;
     std::vector<Flight> m_flights;
     std::vector<eng::Node*> m_landing;
     eng::Sequence* m_end = nullptr;

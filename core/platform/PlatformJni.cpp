@@ -26,6 +26,10 @@ std::string callAction(int actionId, const std::string& text);
 // Java side sees the calls in the order they were made.
 class Poster {
 public:
+    // The thread starts with the first call into Java of any kind, not with
+    // the first post: starting it took some 70 us of the frame the
+    // arranging opens in (the first vibration).
+    Poster() : m_thread([this] { run(); }) {}
     ~Poster() {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -37,7 +41,6 @@ public:
     void post(int actionId, std::string text) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
             m_calls.emplace_back(actionId, std::move(text));
             ++m_posted;
         }

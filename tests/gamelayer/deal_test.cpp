@@ -6,6 +6,7 @@
 #include "Classes/GameLayer/QLOtherHoldPokerManagerLayer.h"
 #include "Classes/GameLayer/QLPoker.h"
 #include "engine/AudioEngine.h"
+#include "engine/Log.h"
 #include "table_fixture.h"
 
 namespace {
@@ -116,6 +117,26 @@ TEST_F(DealTest, EndTimeFollowsTheNumberOfSeats) {
         EXPECT_NEAR(last, 0.29f * 960 + 0.3f * 960 - 35, 0.01);
         expectEndAt(c.end);
     }
+}
+
+// One sound per card dealt, card a's in the first frame at or after a * 0.1 s;
+// a second deal sounds afresh.
+TEST_F(DealTest, ASoundForEachCardOnTheCardGrid) {
+    int frame = 0;
+    std::vector<int> soundFrames;
+    eng::LogSink before = eng::setLogSink([&](eng::LogPriority, const std::string& line) {
+        if (line == "play sound music") soundFrames.push_back(frame);
+    });
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        soundFrames.clear();
+        deal->SendPocker({seat(0, kOwn), seat(2, kBacks)});
+        for (frame = 1; frame <= 200; ++frame) run(10000);
+        std::vector<int> expected = {1};
+        for (int a = 1; a < 16; ++a) expected.push_back(10 * a);
+        EXPECT_EQ(soundFrames, expected);
+    }
+    eng::setLogSink(before);
 }
 
 TEST_F(DealTest, OwnFacesOnlyForTheCardsTheEntryHas) {
