@@ -443,4 +443,11 @@ private:
     eng::Label* m_gonggaoLabel = nullptr;     // in the banner window
     eng::Node* m_taskBanner = nullptr;        // in the banner window
     eng::Label* m_taskLabel = nullptr;        // in the task banner
+
+    // The deal's hints, worked out in the frame after the deal's (the
+    // panel they serve opens at the deal's end, which makes sure of them).
+private:
+    void tipsAfterDeal(float dt);
+    void dueTips();
+    bool m_tipsDue = false;
 };

@@ -121,10 +121,22 @@ void GameLayer::PlaySendPokerAnim(std::vector<PlayerPoker> dealt) {
     clearOtherBacks();
     m_dealAnim->setEndBack(this, eng::SEL_CallFuncN(&GameLayer::SendPokerAminEnd));
     m_dealAnim->SendPocker(m_dealt);
+    // The hints of this hand, in the next frame: the deal's has no time.
+    m_tipsDue = true;
+    scheduleOnce(schedule_selector(GameLayer::tipsAfterDeal), 0);
+}
+
+void GameLayer::tipsAfterDeal(float) { dueTips(); }
+
+void GameLayer::dueTips() {
+    if (!m_tipsDue) return;
+    m_tipsDue = false;
+    unschedule(schedule_selector(GameLayer::tipsAfterDeal));
     onPockerTips();
 }
 
 void GameLayer::SendPokerAminEnd(eng::Node*) {
+    dueTips();
     GameSoundEff::Instance()->stopAllSoundEff();
     m_dealAnim->setVisible(false);
     for (const PlayerPoker& seat : m_dealt) {

@@ -1,5 +1,7 @@
 #include "Classes/GameLayer/QDealPokerAnim.h"
 
+#include <algorithm>
+
 #include "Classes/GameLayer/QLOherShowHoldPokerManager.h"
 #include "Classes/GameLayer/QLOtherHoldPokerLayer.h"
 #include "Classes/GameLayer/QLOtherHoldPokerManagerLayer.h"
@@ -45,6 +47,76 @@ private:
     size_t m_next = 0;
 };
 
+// The deal's flights in one action on the deal: card a leaves the pile at
+// a * kCardTime, moves to its place in kCardTime, is hidden there and shows
+// the card it stands for, all on the grid and with the positions a delay,
+// a move, a hide and a call in a row would give it. One action rather than
+// forty, each with its own entry in the action manager: the deal's frame
+// cost more than the rest of the deal.
+class QDealPokerAnim::Flights : public eng::ActionInterval {
+public:
+    void clear() {
+        m_flights.clear();
+        m_duration = 0;
+    }
+    void add(eng::Node* card, const eng::Point& target, eng::Node* shows, int a) {
+        Flight f;
+        f.card = card;
+        f.end = target;
+        f.shows = shows;
+        f.leaves = eng::Clock::secondsToMicros(a * kCardTime);
+        f.time = eng::Clock::secondsToMicros(kCardTime);
+        m_duration = std::max(m_duration, f.leaves + f.time);
+        m_flights.push_back(f);
+    }
+    bool empty() const { return m_flights.empty(); }
+    void startWithTarget(eng::Node* target) override {
+        eng::ActionInterval::startWithTarget(target);
+        m_next = 0;
+        for (Flight& f : m_flights) f.state = kWaiting;
+    }
+    void seekMicros(int64_t elapsed) override {
+        // Flights leave in order: the first still waiting ends the walk.
+        for (size_t i = m_next; i < m_flights.size(); ++i) {
+            Flight& f = m_flights[i];
+            if (f.state == kLanded) {
+                if (i == m_next) ++m_next;
+                continue;
+            }
+            if (elapsed < f.leaves) break;
+            if (f.state == kWaiting) {
+                f.state = kFlying;
+                f.start = f.card->getPosition();
+                f.delta = f.end - f.start;
+            }
+            const int64_t flown = elapsed - f.leaves;
+            if (flown < f.time) {
+                const float t =
+                    flown <= 0 ? 0.f : static_cast<float>(static_cast<double>(flown) / static_cast<double>(f.time));
+                f.card->setPosition(f.start + f.delta * t);
+                continue;
+            }
+            f.state = kLanded;
+            if (i == m_next) ++m_next;
+            f.card->setPosition(f.end);
+            f.card->setVisible(false);
+            if (f.shows) f.shows->setVisible(true);
+        }
+    }
+
+private:
+    enum State : uint8_t { kWaiting, kFlying, kLanded };
+    struct Flight {
+        eng::Node* card = nullptr;   // children of the deal, which runs this
+        eng::Node* shows = nullptr;
+        eng::Point start, delta, end;
+        int64_t leaves = 0, time = 0;
+        State state = kWaiting;
+    };
+    std::vector<Flight> m_flights;
+    size_t m_next = 0;  // flights before it have landed
+};
+
 void QDealPokerAnim::setEndBack(eng::Ref* target, eng::SEL_CallFuncN selector) {
     m_endTarget = target;
     m_endSel = selector;
@@ -84,7 +156,7 @@ bool QDealPokerAnim::init() {
         if (QLPoker* face = keptCard(m_allFaces, i, 0)) face->getTopPoint();  // points from the first deal on
     // And the actions of such a deal (the flights get their targets then).
     soundsFor(kOwnCards * 4);
-    for (int a = 0; a < kOwnCards * 4; ++a) flightAt(a, eng::Point());
+    flights();
     endAfter(kOwnCards * 4);
     m_holder = QLOtherHoldPokerManagerLayer::create();
     if (m_holder) {
@@ -95,23 +167,16 @@ bool QDealPokerAnim::init() {
 }
 
 QDealPokerAnim::~QDealPokerAnim() {
-    // A flight still under way ends here: it shows a card of this deal.
-    for (Flight& f : m_flights) {
-        if (!f.seq) continue;
-        if (eng::Node* card = f.seq->getTarget()) card->stopAction(f.seq);
-        f.seq->release();
-    }
-    ENG_SAFE_RELEASE(m_sounds);  // runs on this node: ended by now
+    // Both run on this node: ended by now.
+    ENG_SAFE_RELEASE(m_sounds);
+    ENG_SAFE_RELEASE(m_flights);
     ENG_SAFE_RELEASE(m_end);
 }
 
 void QDealPokerAnim::Reset() {
     stopAllActions();
     // The cards stay children, hidden, for the next deal.
-    for (QLPoker* card : m_pile) {
-        card->stopAllActions();
-        card->setVisible(false);
-    }
+    for (QLPoker* card : m_pile) card->setVisible(false);
     for (QLPoker* card : m_faces) card->setVisible(false);
     m_pile.clear();
     m_faces.clear();
@@ -173,24 +238,11 @@ eng::Action* QDealPokerAnim::soundsFor(int cards) {
     return m_sounds;
 }
 
-eng::Action* QDealPokerAnim::flightAt(int a, const eng::Point& target) {
-    if (static_cast<size_t>(a) >= m_flights.size()) m_flights.resize(a + 1);
-    Flight& f = m_flights[a];
-    if (f.seq && !f.seq->getTarget()) {
-        f.move->initWithDuration(kCardTime, target);
-        return f.seq;
-    }
-    ENG_SAFE_RELEASE(f.seq);
-    f.move = eng::MoveTo::create(kCardTime, target);
-    // The card it shows is looked up when it lands: the kept faces come
-    // back in another order from deal to deal.
-    f.seq = eng::Sequence::create(eng::DelayTime::create(a * kCardTime), f.move, eng::Hide::create(),
-                                  eng::CallFuncN::create([this, a](eng::Node*) {
-                                      if (static_cast<size_t>(a) < m_landing.size() && m_landing[a])
-                                          m_landing[a]->setVisible(true);
-                                  }));
-    if (f.seq) f.seq->retain();
-    return f.seq;
+QDealPokerAnim::Flights* QDealPokerAnim::flights() {
+    if (m_flights && m_flights->getTarget()) ENG_SAFE_RELEASE_NULL(m_flights);
+    if (!m_flights) m_flights = new (std::nothrow) Flights();
+    if (m_flights) m_flights->clear();
+    return m_flights;
 }
 
 eng::Action* QDealPokerAnim::endAfter(int cards) {
@@ -207,9 +259,9 @@ void QDealPokerAnim::sendpokeraction1() {
     int n = static_cast<int>(m_seatOrder.size());
     int m = static_cast<int>(m_pile.size());
     if (!m_holder) return;
-    m_landing.assign(static_cast<size_t>(m), nullptr);
     if (n > 0 && m > 0)
         if (eng::Action* sounds = soundsFor(m)) runAction(sounds);
+    Flights* flying = flights();
     for (int a = 0; a < m && n > 0; ++a) {
         int seat = m_seatOrder[a % n];
         size_t index = static_cast<size_t>(a / n);
@@ -228,9 +280,9 @@ void QDealPokerAnim::sendpokeraction1() {
         }
         // Any other seat, or a card the entry lacks: the back stays in the pile.
         if (!card) continue;
-        m_landing[static_cast<size_t>(a)] = card;
-        m_pile[a]->runAction(flightAt(a, target));
+        if (flying) flying->add(m_pile[a], target, card, a);
     }
+    if (flying && !flying->empty()) runAction(flying);
     runAction(endAfter(m));
 }
 

@@ -16,7 +16,6 @@ class QLOtherHoldPokerManagerLayer;
 
 namespace eng {
 class Action;
-class MoveTo;
 class Sequence;
 }  // namespace eng
 
@@ -48,11 +47,12 @@ private:
     QLPoker* keptCard(std::vector<QLPoker*>& kept, size_t i, int z);
     void sendpokeraction1();
     class Sounds;
+    class Flights;
     // The deal's actions, kept from deal to deal like its cards: the
-    // sounds of cards cards, card a's flight to target, and the end after
-    // cards cards.
+    // sounds of cards cards, the flights (emptied, for this deal's), and
+    // the end after cards cards.
     eng::Action* soundsFor(int cards);
-    eng::Action* flightAt(int a, const eng::Point& target);
+    Flights* flights();
     eng::Action* endAfter(int cards);
     void playDealSound(eng::Node*);
     void dealEnded(eng::Node*);
@@ -64,15 +64,9 @@ private:
     std::vector<QLPoker*> m_faces;
     QLOtherHoldPokerManagerLayer* m_holder = nullptr;
     std::vector<int> m_seatOrder;
-    // By pile index: the kept actions (retained) and the card each flight
-    // shows when it lands (null: the back stays in the pile).
-    struct Flight {
-        eng::Sequence* seq = nullptr;
-        eng::MoveTo* move = nullptr;
-    };
+    // The kept actions (retained).
     Sounds* m_sounds = nullptr;
-    std::vector<Flight> m_flights;
-    std::vector<eng::Node*> m_landing;
+    Flights* m_flights = nullptr;
     eng::Sequence* m_end = nullptr;
     int m_endCards = -1;
     float m_spread = 0;

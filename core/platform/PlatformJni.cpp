@@ -1,5 +1,6 @@
 #include "core/platform/PlatformJni.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -23,7 +24,9 @@ std::string callAction(int actionId, const std::string& text);
 
 // Actions posted for the platform call thread, run there in order. Every
 // other call into Java first waits until the posted ones have run, so the
-// Java side sees the calls in the order they were made.
+// Java side sees the calls in the order they were made. A post does not
+// wake the thread (the wake-up took 20-270 us of the frame the arranging
+// opens in): the thread looks for posts every kPoll, and a flush wakes it.
 class Poster {
 public:
     // The thread starts with the first call into Java of any kind, not with
@@ -39,25 +42,25 @@ public:
         if (m_thread.joinable()) m_thread.join();
     }
     void post(int actionId, std::string text) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_calls.emplace_back(actionId, std::move(text));
-            ++m_posted;
-        }
-        m_wake.notify_one();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_calls.emplace_back(actionId, std::move(text));
+        ++m_posted;
     }
     void flush() {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_thread.joinable() && std::this_thread::get_id() == m_thread.get_id()) return;
         const uint64_t mark = m_posted;
+        if (m_ran >= mark) return;
+        m_wake.notify_one();
         m_done.wait(lock, [&] { return m_ran >= mark; });
     }
 
 private:
+    static constexpr std::chrono::milliseconds kPoll{50};
     void run() {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [&] { return m_stop || !m_calls.empty(); });
+            if (!m_wake.wait_for(lock, kPoll, [&] { return m_stop || !m_calls.empty(); })) continue;
             if (m_calls.empty()) return;
             std::pair<int, std::string> call = std::move(m_calls.front());
             m_calls.pop_front();
