@@ -120,6 +120,7 @@ public:
     int reLocation(const std::string& host, int port, bool heartbeat, IGameServerEvent* sink);
 
     void onGameserverMsg(MsgHead head, google::protobuf::MessageLite* prototype) override;  // network thread
+    void onGameserverBody(MsgHead head, const char* body, int length) override;  // network thread
     void onDecodeError(MsgHead head) override;                                  // network thread
     void onNetConnect(bool ok) override;                                        // connection thread
     void onNetClose() override;                                                 // network thread
@@ -256,6 +257,11 @@ private:
     enum { MAX_SPARES = 16, MAX_SMALL_SPARES = 512, SMALL_SPARE_BYTES = 2048, SPARE_SLOTS = 1024 };
     // Replies of up to this many bytes on the wire are queued as their body.
     enum { SMALL_BODY_BYTES = 1024 };
+    // network thread: whether a reply is queued as its body (small, of a
+    // command with a body message), stages one so, and a heartbeat reply.
+    bool takesBody(const MsgHead& head) const;
+    void stageBody(const MsgHead& head, const char* body, int length);
+    void onBeatReply();
     // network thread: a reply for the queue. Inside the client's split it
     // waits for the split's end (onReceiveEnd), else it is queued at once.
     void queueMessage(const MsgHead& head, google::protobuf::MessageLite* message);
