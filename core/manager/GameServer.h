@@ -2,8 +2,8 @@
 // The client's side of one game-server connection: owns the socket client
 // and the heartbeat, registers the reply prototypes, builds and frames
 // requests, queues parsed replies on the network thread (a split's replies
-// under one lock at its end; small ones as their checked bodies, parsed
-// again at dispatch) and on the main thread hands one per frame to its
+// under one lock at its end; small ones as their bodies, checked there
+// against their wire layout and parsed at dispatch) and on the main thread hands one per frame to its
 // command handler, which reports records to the sink and the table sink.
 #include <atomic>
 #include <string>
@@ -24,8 +24,8 @@ class NetWakeup;
 
 // A received packet: its header and a message the entry owns (the command's
 // reply type, or tutorial::ErrorMes for kind 3); or, for a small reply, no
-// message: its body (checked by the parse on the network thread) waits in
-// the queue's bytes and is parsed again when it is dispatched.
+// message: its body (checked on the network thread as a strict parse would
+// check it) waits in the queue's bytes and is parsed when it is dispatched.
 struct GSMessage {
     MsgHead head;
     google::protobuf::MessageLite* message = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // One game-server connection: connects on a thread of its own, gathers
 // received bytes and splits them into packets by the header's length, parses
-// bodies into registered prototypes, and queues framed packets for the
+// bodies into registered prototypes (or checks small ones against their wire
+// layout, for a sink that takes them as bytes), and queues framed packets for the
 // network thread to send.
 //
 // Threads: the connection thread runs Run(); the network thread calls
