@@ -361,8 +361,9 @@ struct BareParser {
     }
 };
 
-// Eight packets a receive, through the client's splitter, parse and queue,
-// timed as one loop like the bare parse of the same bodies it is set
+// Eight packets a receive, through the client's splitter, body check (small
+// replies) or parse, and queue, timed as one loop like the bare parse of the
+// same bodies it is set
 // against; the queue drained after, off the clock. range(0): 0 the session mix, 1 the mix of large replies.
 void BM_NetworkInMemory(benchmark::State& state) {
     const std::vector<qcbench::Packet> packets = state.range(0) ? qcbench::replyMix(2000) : sessionMix(2000);
@@ -469,7 +470,7 @@ size_t bareReceive(int fd, size_t packets, BareParser& parser, std::vector<char>
 
 // The session mix through real loopback sockets: the stream is written in
 // full first, then the network side's receive (poll, the client's receive,
-// split, parse, queue) against the bare receiver, alternately.
+// split, check or parse, queue) against the bare receiver, alternately.
 void BM_NetworkSocket(benchmark::State& state) {
     const std::vector<qcbench::Packet> packets = sessionMix(2000);
     const std::string stream = qcbench::streamOf(packets);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Core/platmsg/PlatmsgWire.h"
 #include "Normal.pb.h"
 #include "core/manager/GameServerHandlers.h"
 #include "core/manager/GameServerRequests.h"
@@ -132,9 +133,7 @@ void GameServer::onHeartBeat() { m_heartBeat.onRecvAlive(); }
 void GameServer::onGameserverMsg(MsgHead head, MessageLite* prototype) {
     if (eng::logEnabled(eng::LogPriority::Debug)) eng::logPriority(eng::LogPriority::Debug, "recv message %d", head.cmdId);
     if (head.cmdId == CMD_HEARTBEAT) {
-        // Inside a split the heartbeat hears of it once, at the split's end.
-        if (m_client && m_client->splittingHere()) m_beatReceived = true;
-        else onHeartBeat();
+        onBeatReply();
         return;
     }
     // A small reply inside a split: its body is queued at the split's end
@@ -142,26 +141,8 @@ void GameServer::onGameserverMsg(MsgHead head, MessageLite* prototype) {
     // the main thread last touched), the prototype stays.
     const char* body = nullptr;
     int length = 0;
-    if (head.length <= SMALL_BODY_BYTES && head.cmdId >= 0 &&
-        static_cast<size_t>(head.cmdId) < m_bodyMessages.size() && m_bodyMessages[static_cast<size_t>(head.cmdId)] &&
-        m_client && m_client->deliveredBody(&body, &length)) {
-        // Bodies close behind each other in the receive buffer (headers
-        // between them) are copied in one piece; each entry skips what lies
-        // before it.
-        enum { kMaxGap = 64 };
-        int skip = 0;
-        if (m_runTo && body >= m_runTo && body - m_runTo <= kMaxGap) {
-            skip = static_cast<int>(body - m_runTo);
-        } else {
-            if (m_runFrom) m_bodyRuns.emplace_back(m_runFrom, m_runTo);
-            m_runFrom = body;
-        }
-        m_runTo = body + length;
-        GSMessage* entry = stageEntry();
-        entry->head = head;
-        entry->message = nullptr;
-        entry->attempt = m_client->parsingAttempt();
-        entry->bodySkip = skip;
+    if (takesBody(head) && m_client && m_client->deliveredBody(&body, &length)) {
+        stageBody(head, body, length);
         return;
     }
     // A kept message of the command takes the parsed prototype's place, and
@@ -183,6 +164,46 @@ void GameServer::onGameserverMsg(MsgHead head, MessageLite* prototype) {
         return;
     }
     queueMessage(head, fresh);
+}
+
+void GameServer::onGameserverBody(MsgHead head, const char* body, int length) {
+    if (eng::logEnabled(eng::LogPriority::Debug)) eng::logPriority(eng::LogPriority::Debug, "recv message %d", head.cmdId);
+    if (head.cmdId == CMD_HEARTBEAT) {
+        onBeatReply();
+        return;
+    }
+    // Only commands that take their body were registered with a check.
+    stageBody(head, body, length);
+}
+
+inline bool GameServer::takesBody(const MsgHead& head) const {
+    return head.length <= SMALL_BODY_BYTES && head.cmdId >= 0 &&
+           static_cast<size_t>(head.cmdId) < m_bodyMessages.size() && m_bodyMessages[static_cast<size_t>(head.cmdId)];
+}
+
+inline void GameServer::onBeatReply() {
+    // Inside a split the heartbeat hears of it once, at the split's end.
+    if (m_client && m_client->splittingHere()) m_beatReceived = true;
+    else onHeartBeat();
+}
+
+void GameServer::stageBody(const MsgHead& head, const char* body, int length) {
+    // Bodies close behind each other in the receive buffer (headers between
+    // them) are copied in one piece; each entry skips what lies before it.
+    enum { kMaxGap = 64 };
+    int skip = 0;
+    if (m_runTo && body >= m_runTo && body - m_runTo <= kMaxGap) {
+        skip = static_cast<int>(body - m_runTo);
+    } else {
+        if (m_runFrom) m_bodyRuns.emplace_back(m_runFrom, m_runTo);
+        m_runFrom = body;
+    }
+    m_runTo = body + length;
+    GSMessage* entry = stageEntry();
+    entry->head = head;
+    entry->message = nullptr;
+    entry->attempt = m_client->parsingAttempt();
+    entry->bodySkip = skip;
 }
 
 void GameServer::onError(MsgHead head, const char* body, int bodyLength) {
@@ -421,6 +442,11 @@ void GameServer::registMessage(int cmdId, MessageLite* prototype) {
         MessageLite*& body = m_bodyMessages[static_cast<size_t>(cmdId)];
         delete body;
         body = prototype->New();
+        // Small replies of the command are queued as their body: on the
+        // network thread a check of the body's wire layout stands in for
+        // the parse (what it can't answer for is parsed).
+        m_client->registerMessage(cmdId, prototype, platmsg::wireMessage(prototype->GetTypeName()), SMALL_BODY_BYTES);
+        return;
     }
     m_client->registerMessage(cmdId, prototype);
 }

@@ -2,8 +2,8 @@
 // The client's side of one game-server connection: owns the socket client
 // and the heartbeat, registers the reply prototypes, builds and frames
 // requests, queues parsed replies on the network thread (a split's replies
-// under one lock at its end; small ones as their checked bodies, parsed
-// again at dispatch) and on the main thread hands one per frame to its
+// under one lock at its end; small ones as their bodies, checked there
+// against their wire layout and parsed at dispatch) and on the main thread hands one per frame to its
 // command handler, which reports records to the sink and the table sink.
 #include <atomic>
 #include <string>
@@ -24,8 +24,8 @@ class NetWakeup;
 
 // A received packet: its header and a message the entry owns (the command's
 // reply type, or tutorial::ErrorMes for kind 3); or, for a small reply, no
-// message: its body (checked by the parse on the network thread) waits in
-// the queue's bytes and is parsed again when it is dispatched.
+// message: its body (checked on the network thread as a strict parse would
+// check it) waits in the queue's bytes and is parsed when it is dispatched.
 struct GSMessage {
     MsgHead head;
     google::protobuf::MessageLite* message = nullptr;
@@ -120,6 +120,7 @@ public:
     int reLocation(const std::string& host, int port, bool heartbeat, IGameServerEvent* sink);
 
     void onGameserverMsg(MsgHead head, google::protobuf::MessageLite* prototype) override;  // network thread
+    void onGameserverBody(MsgHead head, const char* body, int length) override;  // network thread
     void onDecodeError(MsgHead head) override;                                  // network thread
     void onNetConnect(bool ok) override;                                        // connection thread
     void onNetClose() override;                                                 // network thread
@@ -256,6 +257,11 @@ private:
     enum { MAX_SPARES = 16, MAX_SMALL_SPARES = 512, SMALL_SPARE_BYTES = 2048, SPARE_SLOTS = 1024 };
     // Replies of up to this many bytes on the wire are queued as their body.
     enum { SMALL_BODY_BYTES = 1024 };
+    // network thread: whether a reply is queued as its body (small, of a
+    // command with a body message), stages one so, and a heartbeat reply.
+    bool takesBody(const MsgHead& head) const;
+    void stageBody(const MsgHead& head, const char* body, int length);
+    void onBeatReply();
     // network thread: a reply for the queue. Inside the client's split it
     // waits for the split's end (onReceiveEnd), else it is queued at once.
     void queueMessage(const MsgHead& head, google::protobuf::MessageLite* message);

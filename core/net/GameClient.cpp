@@ -7,6 +7,7 @@
 
 #include "core/net/NetWakeup.h"
 #include "core/net/TcpSocket.h"
+#include "core/net/WireCheck.h"
 #include "engine/Log.h"
 
 GameClient::GameClient(const std::string& host, int port, int timeoutSeconds, ISvrNetEvent* sink)
@@ -213,6 +214,16 @@ inline void GameClient::deliver(ISvrNetEvent* sink, const MsgHead& head, const c
         sink->onError(head, body, head.bodyLength());
         return;
     }
+    if (head.cmdId >= 0 && head.cmdId < kDirectIds) {
+        // A body the sink takes as bytes is only checked, not parsed; what
+        // the check can't answer for, or finds wrong, the parse decides.
+        const BodyCheck& check = m_checkByCmd[static_cast<size_t>(head.cmdId)];
+        if (head.length <= check.upTo && m_protoByCmd[static_cast<size_t>(head.cmdId)] &&
+            wirecheck::check(*check.type, body, head.bodyLength()) == wirecheck::kValid) {
+            sink->onGameserverBody(head, body, head.bodyLength());
+            return;
+        }
+    }
     google::protobuf::MessageLite** slot = prototypeSlot(head.cmdId);
     if (!slot || !*slot) return;
     // Strict: the whole body and every required field.
@@ -376,12 +387,16 @@ google::protobuf::MessageLite** GameClient::prototypeSlotFar(int cmdId) {
     return it == m_prototypes.end() ? nullptr : &it->second;
 }
 
-void GameClient::registerMessage(int cmdId, google::protobuf::MessageLite* prototype) {
+void GameClient::registerMessage(int cmdId, google::protobuf::MessageLite* prototype,
+                                 const wirecheck::Message* check, int checkLength) {
     if (!prototype) return;
     if (cmdId >= 0 && cmdId < kDirectIds) {
         google::protobuf::MessageLite*& slot = m_protoByCmd[static_cast<size_t>(cmdId)];
         if (slot != prototype) delete slot;
         slot = prototype;
+        BodyCheck& c = m_checkByCmd[static_cast<size_t>(cmdId)];
+        c.type = check;
+        c.upTo = check && checkLength > 0 ? static_cast<uint32_t>(checkLength) : 0;
         return;
     }
     auto it = m_prototypes.find(cmdId);

@@ -1,7 +1,8 @@
 #pragma once
 // One game-server connection: connects on a thread of its own, gathers
 // received bytes and splits them into packets by the header's length, parses
-// bodies into registered prototypes, and queues framed packets for the
+// bodies into registered prototypes (or checks small ones against their wire
+// layout, for a sink that takes them as bytes), and queues framed packets for the
 // network thread to send.
 //
 // Threads: the connection thread runs Run(); the network thread calls
@@ -21,6 +22,9 @@
 
 class NetWakeup;
 class TcpSocket;
+namespace wirecheck {
+struct Message;
+}
 
 class GameClient : public CThread {
 public:
@@ -55,7 +59,13 @@ public:
     int close(bool quiet);
 
     // Before the first connect attempt only; the client owns the prototype.
-    void registerMessage(int cmdId, google::protobuf::MessageLite* prototype);
+    // With check (the prototype's wire layout) and checkLength: a reply of
+    // the command of up to checkLength bytes on the wire is checked against
+    // the layout instead of parsed, and a body that checks out goes to the
+    // sink's onGameserverBody; one the check can't answer for is parsed as
+    // any other. Only for command ids below 1024.
+    void registerMessage(int cmdId, google::protobuf::MessageLite* prototype,
+                         const wirecheck::Message* check = nullptr, int checkLength = 0);
     // network thread, inside onGameserverMsg: the sink keeps the parsed
     // prototype and leaves replacement (an empty message of the same type,
     // now owned by the client) in its place. False, nothing changed, when
@@ -146,6 +156,13 @@ private:
     enum { kDirectIds = 1024 };
     std::vector<google::protobuf::MessageLite*> m_protoByCmd = std::vector<google::protobuf::MessageLite*>(kDirectIds);
     std::unordered_map<int, google::protobuf::MessageLite*> m_prototypes;
+    // The wire check by command id (small ids): up to how many bytes on the
+    // wire, and the layout.
+    struct BodyCheck {
+        uint32_t upTo = 0;
+        const wirecheck::Message* type = nullptr;
+    };
+    std::vector<BodyCheck> m_checkByCmd = std::vector<BodyCheck>(kDirectIds);
     // network thread: the slot of the prototype being delivered, or null.
     google::protobuf::MessageLite** m_delivering = nullptr;
     const char* m_deliveringBody = nullptr;

@@ -14,6 +14,15 @@ public:
     // network thread: a body parsed into the command's prototype; copy what
     // is kept before returning, the prototype is reused.
     virtual void onGameserverMsg(MsgHead head, google::protobuf::MessageLite* prototype) = 0;
+    // network thread: a body of a command registered with a wire check
+    // (GameClient::registerMessage), not parsed: it checked out as the
+    // command's reply type, as a strict parse would. It stays where it lies
+    // until the split's onReceiveEnd has returned.
+    virtual void onGameserverBody(MsgHead head, const char* body, int length) {
+        (void)head;
+        (void)body;
+        (void)length;
+    }
     // network thread: a body did not parse into the command's prototype.
     virtual void onDecodeError(MsgHead head) = 0;
     // connection thread: the connect attempt ended.

@@ -17,6 +17,7 @@
 #include "core/manager/GameServer.h"
 #include "core/manager/GameServerManager.h"
 #include "core/net/GameClient.h"
+#include "engine/Log.h"
 #include "tests/peers/GsPeer.h"
 
 namespace {
@@ -686,4 +687,56 @@ TEST_F(ServerTest, ASecondAttemptsRepliesAreDispatchedAsItsOwn) {
     ASSERT_TRUE(tickUntil(*mgr, [&] { return server->queuedCount() == 2; }));
     for (int i = 0; i < 3; ++i) mgr->onGameServerUpdate();
     EXPECT_EQ((std::vector<unsigned>{first, first, first + 1, first + 1}), attempts);
+}
+
+// Small replies are checked on the receiving side, not parsed there: a body
+// that a strict parse refuses is still logged as a decode error there, with
+// the same text, and never queued; one the check leaves open (a message
+// given in two halves that merge) is parsed and queued.
+TEST_F(ServerTest, SmallRepliesThatAStrictParseRefusesAreDecodeErrorsWhenReceived) {
+    server->getHeartBeat().setVisible(false);
+    std::mutex logMutex;
+    std::vector<std::string> lines;
+    struct Restore {
+        eng::LogSink previous;
+        ~Restore() { eng::setLogSink(previous); }
+    } restore{eng::setLogSink([&](eng::LogPriority, const std::string& line) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        lines.push_back(line);
+    })};
+    auto decodeErrors = [&](int cmdId) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        int n = 0;
+        for (const auto& l : lines) n += l.find("decode message error:" + std::to_string(cmdId)) != std::string::npos;
+        return n;
+    };
+    const std::string ret = std::string("\x08\x00", 2);  // Ret = 0
+    // A user-info reply whose base info comes in two halves.
+    std::string halves;
+    auto field = [](int number, int value) { return std::string{static_cast<char>(number << 3), static_cast<char>(value)}; };
+    const std::string firstHalf = field(1, 1) + std::string("\x12\x01n\x1a\x01p", 6);
+    const std::string secondHalf = field(4, 2) + field(5, 3) + field(6, 4) + field(7, 5);
+    std::string gameInfo;
+    for (int n = 1; n <= 10; ++n) gameInfo += field(n, n);
+    for (const std::string* half : {&firstHalf, &secondHalf})
+        halves += std::string{'\x0a', static_cast<char>(half->size())} + *half;
+    halves += std::string{'\x12', static_cast<char>(gameInfo.size())} + gameInfo;
+    ASSERT_TRUE(peer.send(gspeer::frame(100, 1, std::string("\xff\xff\xff", 3)) +  // malformed
+                          gspeer::frame(100, 2, ret) +                               // RetMsg missing
+                          gspeer::frame(100, 3, ret + std::string("\x10\x05", 2)) +  // RetMsg as a number
+                          gspeer::frame(100, 4, loginReply(0, "good")) +
+                          gspeer::frame(102, 6, halves) +
+                          gspeer::frame(100, 5, ret + std::string("\x12\x02ok\x1b\x08\x01\x1c", 8))));  // an unknown group
+    ASSERT_TRUE(tickUntil(*mgr, [&] { return server->queuedCount() == 3; }));
+    mgr->loopGameServer();
+    EXPECT_EQ(3, decodeErrors(100));  // before any dispatch
+    EXPECT_EQ(0, decodeErrors(102));
+    EXPECT_EQ(3u, server->queuedCount());
+    for (int i = 0; i < 4; ++i) mgr->onGameServerUpdate();
+    auto heard = sink.heard();
+    ASSERT_EQ(2u, heard.size());
+    EXPECT_EQ("good", heard[0].text);
+    EXPECT_EQ(4, heard[0].code);
+    EXPECT_EQ("ok", heard[1].text);
+    EXPECT_EQ(5, heard[1].code);
 }
