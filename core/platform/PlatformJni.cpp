@@ -26,7 +26,8 @@ std::string callAction(int actionId, const std::string& text);
 // other call into Java first waits until the posted ones have run, so the
 // Java side sees the calls in the order they were made. A post does not
 // wake the thread (the wake-up took 20-270 us of the frame the arranging
-// opens in): the thread looks for posts every kPoll, and a flush wakes it.
+// opens in): the loop wakes it between frames, a flush wakes it, and it
+// looks for posts every kPoll by itself.
 class Poster {
 public:
     // The thread starts with the first call into Java of any kind, not with
@@ -53,6 +54,13 @@ public:
         if (m_ran >= mark) return;
         m_wake.notify_one();
         m_done.wait(lock, [&] { return m_ran >= mark; });
+    }
+    void wake() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_ran >= m_posted) return;
+        }
+        m_wake.notify_one();
     }
 
 private:
@@ -137,6 +145,8 @@ std::string actionJNI(int actionId, std::string text) {
 void postActionJNI(int actionId, std::string text) { poster().post(actionId, std::move(text)); }
 
 void flushPostedJNI() { poster().flush(); }
+
+void wakePostedJNI() { poster().wake(); }
 
 namespace {
 

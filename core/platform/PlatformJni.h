@@ -22,6 +22,9 @@ std::string actionJNI(int actionId, std::string text);
 void postActionJNI(int actionId, std::string text);
 // Returns once every posted action has run (at once on the call thread).
 void flushPostedJNI();
+// Starts the posted actions without waiting for them: the loop calls it
+// between frames, so that a call into Java in a later frame finds them run.
+void wakePostedJNI();
 
 // Binds the three natives of the Java class; false (logged) when the class
 // is missing or the JVM refuses.

@@ -35,6 +35,7 @@
 #include "core/manager/GameSDK.h"
 #include "core/manager/IGameEvent.h"
 #include "core/platform/BaseGamePlat.h"
+#include "core/platform/PlatformJni.h"
 #include "core/ui/SceneControl.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -260,6 +261,7 @@ int main(int argc, char** argv) {
         eng::testing::frame(1.f / 60.f);
         framestats::end();
         hostout::wake();
+        wakePostedJNI();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::string now = shownName();
         if (now != shown && !now.empty()) {
