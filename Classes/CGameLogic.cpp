@@ -238,7 +238,7 @@ void CGameLogic::onGameMessage(int /*param*/, int gameCmdId, const std::string& 
     msg.cmd = gameCmdId;
     msg.data = payload;
     Lock lock(m_mutex);
-    m_gameMsgs.push_back(msg);
+    m_gameMsgs.push_back(std::move(msg));
 }
 
 void CGameLogic::onCardTask(CardTaskQuery task) {
@@ -444,7 +444,7 @@ void CGameLogic::getGameTabeInfo(const std::string& data) {
 
 void CGameLogic::startSendPoker(const std::string& data) {
     if (m_pGameInter) m_pGameInter->ShowHoldPoker(false);
-    Trandeck::Ans_DealPocker msg;
+    Trandeck::Ans_DealPocker& msg = m_dealMsg;
     if (!msg.ParseFromString(data)) {
         eng::log("deal dropped: bad payload");
         return;
@@ -478,7 +478,7 @@ void CGameLogic::startSendPoker(const std::string& data) {
         }
         deal.push_back(pp);
     }
-    if (m_pGameInter) m_pGameInter->PlaySendPokerAnim(deal);
+    if (m_pGameInter) m_pGameInter->PlaySendPokerAnim(std::move(deal));
 }
 
 void CGameLogic::NotiplayerCutPocker(const std::string& data) {

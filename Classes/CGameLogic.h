@@ -148,6 +148,8 @@ private:
     int m_nSceneId = -1;
     std::vector<std::string> m_chatRecord;
     std::vector<PlayerPoker> m_playerPokers;  // nothing fills it
+    // Each deal is parsed into this one, whose parts are kept (main thread).
+    Trandeck::Ans_DealPocker m_dealMsg;
     bool m_bLoop = false;
     // The scheduler's target: calls update. Ref is not this class's first
     // base, so the per-frame selector is not bound to the logic itself.

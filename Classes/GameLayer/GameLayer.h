@@ -272,6 +272,7 @@ public:
     eng::RefPtr<eng::Sprite> m_tipsnormal;
     eng::RefPtr<eng::Sprite> m_tipsselect;
     eng::RefPtr<eng::Label> m_pBtnText[3];
+    int m_rowShown[3] = {-1, -1, -1};  // what setRowOpen last showed: 1 open, 0 clean, -1 nothing yet
     eng::RefPtr<eng::Node> m_pPokerTypeNode;
     eng::RefPtr<eng::Menu> m_pCutMenu;
     eng::RefPtr<eng::Sprite> m_pPockerSelect[3];

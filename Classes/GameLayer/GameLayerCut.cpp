@@ -56,6 +56,9 @@ void GameLayer::onSetSelectPocker(int row) {
 }
 
 void GameLayer::setRowOpen(int row, bool open) {
+    // Only this sets the row's caption and buttons: shown already, nothing to do.
+    if (m_rowShown[row] == (open ? 1 : 0)) return;
+    m_rowShown[row] = open ? 1 : 0;
     if (m_pBtnText[row]) m_pBtnText[row]->setString(text(open ? kRowCaption[row] : "STR_CLEAN"));
     if (m_pCut[row]) m_pCut[row]->setVisible(open);
     if (m_pCleanItem[row]) m_pCleanItem[row]->setVisible(!open);

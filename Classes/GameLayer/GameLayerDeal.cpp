@@ -113,7 +113,7 @@ void GameLayer::PlaySendPokerAnim(std::vector<PlayerPoker> dealt) {
         m_hand = seat.cards;
         m_leftCards = seat.cards;
     }
-    m_dealt = dealt;
+    m_dealt = std::move(dealt);
     // Reset stops what the deal runs; its kept cards are not walked.
     m_dealAnim->Reset();
     m_dealAnim->setVisible(true);

@@ -120,9 +120,14 @@ void GameLayer::onTips11(eng::Ref*) { showTips(11); }
 void GameLayer::removeGroups() {
     if (!m_pCutPockerLayer) return;
     // Only the groups shown: each hand's start clears them, mostly none.
-    for (int i = 0; i < kGroupCount; ++i)
-        if (eng::Node* group = m_pCutPockerLayer->getChildByTag(kFirstGroupTag + i))
-            m_pCutPockerLayer->removeChild(group);
+    // One walk over the panel's children finds each group's first node.
+    eng::Node* groups[kGroupCount] = {};
+    for (eng::Node* child : m_pCutPockerLayer->getChildren()) {
+        const int i = child->getTag() - kFirstGroupTag;
+        if (i >= 0 && i < kGroupCount && !groups[i]) groups[i] = child;
+    }
+    for (eng::Node* group : groups)
+        if (group) m_pCutPockerLayer->removeChild(group);
 }
 
 void GameLayer::onSaveNotiCutPocker(Trandeck::Ans_SeatCutPoker snapshot) {

@@ -70,6 +70,7 @@ public:
         m_flights.push_back(f);
     }
     bool empty() const { return m_flights.empty(); }
+    void reserve(size_t n) { m_flights.reserve(n); }
     void startWithTarget(eng::Node* target) override {
         eng::ActionInterval::startWithTarget(target);
         m_next = 0;
@@ -155,8 +156,10 @@ bool QDealPokerAnim::init() {
     for (int i = 0; i < kOwnCards; ++i)
         if (QLPoker* face = keptCard(m_allFaces, i, 0)) face->getTopPoint();  // points from the first deal on
     // And the actions of such a deal (the flights get their targets then).
+    // The flights' room too: grown to 2 KB in the first deal's frame, it
+    // had the allocator merge its small free blocks there (tens of us).
     soundsFor(kOwnCards * 4);
-    flights();
+    if (Flights* f = flights()) f->reserve(kOwnCards * 4);
     endAfter(kOwnCards * 4);
     m_holder = QLOtherHoldPokerManagerLayer::create();
     if (m_holder) {
