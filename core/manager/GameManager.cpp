@@ -39,7 +39,7 @@ void GameManager::fireQueued(ManagerMessage& msg) {
 }
 
 void GameManager::onGameUpdate() {
-    std::deque<ConnectResult> results;
+    std::vector<ConnectResult> results;  // no allocation in a frame without any
     {
         Lock lock(m_connectMutex);
         results.swap(m_connectResults);

@@ -226,7 +226,7 @@ private:
     mutable MyMutex m_queueMutex;
     std::deque<ManagerMessage> m_queue;
     mutable MyMutex m_connectMutex;
-    std::deque<ConnectResult> m_connectResults;
+    std::vector<ConnectResult> m_connectResults;
 
     int m_gameId = 0;
     std::string m_webKey;

@@ -587,8 +587,9 @@ void onGameStart(C c, const tutorial::EmptyBody&) {
 
 void onGameMessage(C c, const tutorial::Pro_GameMsg& m) {
     if (!c.tableSink) return;
-    tutorial::Pro_GameMsg copy(m);
-    c.tableSink->onGameMessage(c.param, &copy);
+    // The sink reads the envelope during the call; it is the server's own
+    // message, parsed into again for a later reply.
+    c.tableSink->onGameMessage(c.param, const_cast<tutorial::Pro_GameMsg*>(&m));
 }
 
 void onGameEnd(C c, const tutorial::EmptyBody&) {

@@ -234,11 +234,12 @@ void Table::onEnterTable(int /*serverId*/, EnterTable* table) {
 
 void Table::onGameMessage(int param, google::protobuf::MessageLite* envelope) {
     if (!envelope) return;
-    if (envelope->GetTypeName() != tutorial::Pro_GameMsg::default_instance().GetTypeName()) {
+    const auto* typed = dynamic_cast<const tutorial::Pro_GameMsg*>(envelope);
+    if (!typed) {
         ENG_LOG_ERROR("game message of type %s dropped", envelope->GetTypeName().c_str());
         return;
     }
-    const tutorial::Pro_GameMsg& msg = *static_cast<const tutorial::Pro_GameMsg*>(envelope);
+    const tutorial::Pro_GameMsg& msg = *typed;
     if (m_announcePending) {
         m_announcePending = false;
         PlayerInfo self;

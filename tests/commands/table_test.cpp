@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "Game.pb.h"
+#include "Normal.pb.h"
 #include "core/manager/Table.h"
 #include "tests/commands/Recorders.h"
 
@@ -94,6 +95,14 @@ TEST_F(TableTest, EnteringAnnouncesTheTableOnTheFirstGameMessage) {
     game.calls.clear();
     gameMessage(0, 1202, "");
     EXPECT_EQ(game.calls, (std::vector<std::string>{"msg(0,1202,)"}));
+
+    // An envelope of another type, or none, reaches no game.
+    game.calls.clear();
+    tutorial::ErrorMes other;
+    other.set_errorcode(1202);
+    table.onGameMessage(0, &other);
+    table.onGameMessage(0, nullptr);
+    EXPECT_TRUE(game.calls.empty());
 }
 
 TEST_F(TableTest, EnteringAnotherTableReportsTheOldOthersLeaving) {
