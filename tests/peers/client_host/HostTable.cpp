@@ -85,7 +85,7 @@ void HostTable::PlaySendPokerAnim(std::vector<PlayerPoker> deal) {
     for (const PlayerPoker& p : deal)
         if (p.viewSeat == 0) m_hand = p.cards;
     s_trail("cards dealt: " + demo::cardsText(m_hand));
-    GameLayer::PlaySendPokerAnim(deal);
+    GameLayer::PlaySendPokerAnim(std::move(deal));
 }
 
 void HostTable::SendPokerAminEnd(eng::Node* sender) {
@@ -251,17 +251,38 @@ void HostTable::leaveTable() {
     s_trail("leaving the table");
 }
 
+// What a seat's head shows: a nickname, "free seat" or "empty"; null
+// without a head. No copy: this is looked at every frame.
+const std::string* HostTable::headWhat(int seat) const {
+    static const std::string kUnknown = "?", kFree = "free seat", kEmpty = "empty";
+    UserHeadBase* head = m_allPlayer ? m_allPlayer->getUserHead(seat) : nullptr;
+    if (!head) return nullptr;
+    if (!head->isEmpty()) return head->m_pLabNickname ? &head->m_pLabNickname->getString() : &kUnknown;
+    return head->m_pSeatLayer && head->m_pSeatLayer->isVisible() ? &kFree : &kEmpty;
+}
+
 std::string HostTable::headsText() const {
     std::string line;
     for (int seat = 0; seat < 4; ++seat) {
-        UserHeadBase* head = m_allPlayer ? m_allPlayer->getUserHead(seat) : nullptr;
-        if (!head) continue;
-        std::string what = !head->isEmpty() ? (head->m_pLabNickname ? head->m_pLabNickname->getString() : "?")
-                           : head->m_pSeatLayer && head->m_pSeatLayer->isVisible() ? "free seat"
-                                                                                  : "empty";
-        line += (line.empty() ? "" : ", ") + std::string("seat ") + std::to_string(seat) + " " + what;
+        const std::string* what = headWhat(seat);
+        if (!what) continue;
+        line += (line.empty() ? "" : ", ") + std::string("seat ") + std::to_string(seat) + " " + *what;
     }
     return line;
+}
+
+bool HostTable::headsChanged() {
+    bool changed = false;
+    for (int seat = 0; seat < 4; ++seat) {
+        const std::string* what = headWhat(seat);
+        HeadSeen& seen = m_headsSeen[seat];
+        if (seen.known && seen.present == (what != nullptr) && (!what || seen.what == *what)) continue;
+        seen.known = true;
+        seen.present = what != nullptr;
+        seen.what = what ? *what : std::string();
+        changed = true;
+    }
+    return changed;
 }
 
 void HostTable::update(float dt) {
@@ -271,7 +292,7 @@ void HostTable::update(float dt) {
         s_trail("table snapshot: labels " + m_fate->getString() + ", " + (m_fate1 ? m_fate1->getString() : "") +
                 ", " + (m_LabelSceneName ? m_LabelSceneName->getString() : ""));
     }
-    std::string heads = headsText();
+    std::string heads = headsChanged() ? headsText() : m_headsLine;
     if (heads != m_headsLine) {
         m_headsLine = heads;
         s_trail("heads: " + heads);
@@ -365,9 +386,12 @@ void HostTable::aroundTheHand() {
         m_toastsSeen = JavaPlatform::callLog().size();
     }
     if (m_toastCheck > 0 && --m_toastCheck == 0) trailToasts();
-    if (m_paiShun) {
-        std::string line = m_paiShun->getString() + (m_paiShun->isVisible() ? "" : " (hidden)");
-        if (!m_paiShun->getString().empty() && line != m_counterLine) {
+    if (m_paiShun && !m_paiShun->getString().empty() &&
+        (m_paiShun->getString() != m_counterText || m_paiShun->isVisible() != m_counterShown)) {
+        m_counterText = m_paiShun->getString();
+        m_counterShown = m_paiShun->isVisible();
+        std::string line = m_counterText + (m_counterShown ? "" : " (hidden)");
+        if (line != m_counterLine) {
             m_counterLine = line;
             s_trail("task counter: " + line);
         }

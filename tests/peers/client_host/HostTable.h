@@ -58,6 +58,13 @@ private:
 
     // Seat heads and the player detail.
     std::string headsText() const;
+    const std::string* headWhat(int seat) const;
+    bool headsChanged();  // since the last call: a head's text came, went or changed
+    struct HeadSeen {
+        bool known = false, present = false;
+        std::string what;
+    };
+    HeadSeen m_headsSeen[4];
     void stepDetail();
     void leaveTable();
     std::string m_headsLine;
@@ -84,6 +91,8 @@ private:
     void aroundTheHand();
     void trailToasts();
     std::string m_counterLine, m_bannerLine, m_taskBannerLine;
+    std::string m_counterText;  // the counter label as last looked at
+    bool m_counterShown = false;
     size_t m_toastsSeen = 0;
     bool m_toastsStarted = false;
     int m_toastCheck = 0;  // frames until the toasts are looked at
