@@ -32,6 +32,7 @@
 #include "tests/peers/demo/DemoRules.h"
 
 std::function<void(const std::string&)> HostTable::s_trail;
+std::vector<std::function<void()>> HostTable::s_afterFrame;
 int HostTable::s_hands = 1;
 int HostTable::s_handsDone = 0;
 bool HostTable::s_failed = false;
@@ -63,19 +64,28 @@ ScenePreload HostTable::getPreLoad() {
 
 eng::Node* HostTable::preLoad() { return GameLayer::readScene<HostTable>(); }
 
+void HostTable::afterFrame() {
+    std::vector<std::function<void()>> due;
+    due.swap(s_afterFrame);
+    for (const auto& f : due) f();
+}
+
 void HostTable::onGameStart() {
     framestats::mark("hand start");
     CGameLogic* logic = g_game.getGameLogic();
-    ITable* table = logic ? logic->getTable() : nullptr;
-    EnterTableInfo info = table ? table->getTableInfo() : EnterTableInfo();
-    const TableConfig* rules = g_pGameConfig ? g_pGameConfig->getTableConfig(info.senceId) : nullptr;
-    int seats = 0;
-    for (int seat = 0; seat < 4; ++seat) seats += logic && logic->getPlayerBySeatId(seat).userId != 0 ? 1 : 0;
     s_coins = HandCoins();
-    s_coins.before = logic ? logic->getMePlayerInfo().coin : 0;
-    s_coins.fee = rules ? rules->ticket : 0;
-    s_trail(hosttrail::handStart(s_handsDone + 1, logic ? logic->getMySeatid() : -1, info.tableId, info.tableName,
-                                 seats));
+    s_coins.before = logic ? logic->getMePlayerInfo().coin : 0;  // before the fee
+    // The rest as the frame left it: the hand's start changes no seat.
+    s_afterFrame.push_back([hand = s_handsDone + 1] {
+        CGameLogic* logic = g_game.getGameLogic();
+        ITable* table = logic ? logic->getTable() : nullptr;
+        EnterTableInfo info = table ? table->getTableInfo() : EnterTableInfo();
+        const TableConfig* rules = g_pGameConfig ? g_pGameConfig->getTableConfig(info.senceId) : nullptr;
+        int seats = 0;
+        for (int seat = 0; seat < 4; ++seat) seats += logic && logic->getPlayerBySeatId(seat).userId != 0 ? 1 : 0;
+        s_coins.fee = rules ? rules->ticket : 0;
+        s_trail(hosttrail::handStart(hand, logic ? logic->getMySeatid() : -1, info.tableId, info.tableName, seats));
+    });
     m_arranged = false;
     GameLayer::onGameStart();
 }
@@ -84,7 +94,7 @@ void HostTable::PlaySendPokerAnim(std::vector<PlayerPoker> deal) {
     framestats::mark("deal");
     for (const PlayerPoker& p : deal)
         if (p.viewSeat == 0) m_hand = p.cards;
-    s_trail("cards dealt: " + demo::cardsText(m_hand));
+    s_afterFrame.push_back([cards = m_hand] { s_trail("cards dealt: " + demo::cardsText(cards)); });
     GameLayer::PlaySendPokerAnim(std::move(deal));
 }
 

@@ -23,6 +23,10 @@ public:
     static int handsDone() { return s_handsDone; }
     // A press the host could not make at the table.
     static bool failed() { return s_failed; }
+    // Between frames: the trail lines of the frame just ended that are
+    // written out of it (a hand's start, the cards dealt), so that the
+    // host's own formatting is not timed as the client's frame.
+    static void afterFrame();
 
     void onGameStart() override;
     void PlaySendPokerAnim(std::vector<PlayerPoker> deal) override;
@@ -45,6 +49,7 @@ private:
     void handResultTrail(const Trandeck::Ans_Result& result);
 
     static std::function<void(const std::string&)> s_trail;
+    static std::vector<std::function<void()>> s_afterFrame;
     static int s_hands;
     static int s_handsDone;
     static bool s_failed;

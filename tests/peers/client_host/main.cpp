@@ -260,6 +260,7 @@ int main(int argc, char** argv) {
         framestats::begin();
         eng::testing::frame(1.f / 60.f);
         framestats::end();
+        HostTable::afterFrame();
         hostout::wake();
         wakePostedJNI();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
