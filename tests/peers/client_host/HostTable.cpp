@@ -302,10 +302,12 @@ void HostTable::update(float dt) {
         s_trail("table snapshot: labels " + m_fate->getString() + ", " + (m_fate1 ? m_fate1->getString() : "") +
                 ", " + (m_LabelSceneName ? m_LabelSceneName->getString() : ""));
     }
-    std::string heads = headsChanged() ? headsText() : m_headsLine;
-    if (heads != m_headsLine) {
-        m_headsLine = heads;
-        s_trail("heads: " + heads);
+    if (headsChanged()) {
+        std::string heads = headsText();
+        if (heads != m_headsLine) {
+            m_headsLine = heads;
+            s_trail("heads: " + heads);
+        }
     }
     CGameLogic* logic = g_game.getGameLogic();
     if (!m_ownTurnTrailed && logic && m_allPlayer && m_allPlayer->getNumberOfRunningActions() == 0) {
