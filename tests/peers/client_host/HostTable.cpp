@@ -286,8 +286,7 @@ bool HostTable::headsChanged() {
     for (int seat = 0; seat < 4; ++seat) {
         const std::string* what = headWhat(seat);
         HeadSeen& seen = m_headsSeen[seat];
-        if (seen.known && seen.present == (what != nullptr) && (!what || seen.what == *what)) continue;
-        seen.known = true;
+        if (seen.present == (what != nullptr) && (!what || seen.what == *what)) continue;
         seen.present = what != nullptr;
         seen.what = what ? *what : std::string();
         changed = true;
@@ -302,13 +301,7 @@ void HostTable::update(float dt) {
         s_trail("table snapshot: labels " + m_fate->getString() + ", " + (m_fate1 ? m_fate1->getString() : "") +
                 ", " + (m_LabelSceneName ? m_LabelSceneName->getString() : ""));
     }
-    if (headsChanged()) {
-        std::string heads = headsText();
-        if (heads != m_headsLine) {
-            m_headsLine = heads;
-            s_trail("heads: " + heads);
-        }
-    }
+    if (headsChanged()) s_trail("heads: " + headsText());
     CGameLogic* logic = g_game.getGameLogic();
     if (!m_ownTurnTrailed && logic && m_allPlayer && m_allPlayer->getNumberOfRunningActions() == 0) {
         UserHeadBase* own = m_allPlayer->getUserHead(logic->getMySeatid());
@@ -402,11 +395,7 @@ void HostTable::aroundTheHand() {
         (m_paiShun->getString() != m_counterText || m_paiShun->isVisible() != m_counterShown)) {
         m_counterText = m_paiShun->getString();
         m_counterShown = m_paiShun->isVisible();
-        std::string line = m_counterText + (m_counterShown ? "" : " (hidden)");
-        if (line != m_counterLine) {
-            m_counterLine = line;
-            s_trail("task counter: " + line);
-        }
+        s_trail("task counter: " + m_counterText + (m_counterShown ? "" : " (hidden)"));
     }
     if (eng::Label* banner = getGonggaoLabel()) {
         if (!banner->getString().empty() && banner->getString() != m_bannerLine) {

@@ -64,15 +64,16 @@ private:
     // Seat heads and the player detail.
     std::string headsText() const;
     const std::string* headWhat(int seat) const;
-    bool headsChanged();  // since the last call: a head's text came, went or changed
+    // Since the last call (at first: since no heads): a head's text came,
+    // went or changed.
+    bool headsChanged();
     struct HeadSeen {
-        bool known = false, present = false;
+        bool present = false;
         std::string what;
     };
     HeadSeen m_headsSeen[4];
     void stepDetail();
     void leaveTable();
-    std::string m_headsLine;
     bool m_labelsTrailed = false;
     bool m_ownTurnTrailed = false;
     enum { kNoResultYet, kTapHead, kDetailOpen, kDetailDone } m_detail = kNoResultYet;
@@ -95,8 +96,8 @@ public:
 private:
     void aroundTheHand();
     void trailToasts();
-    std::string m_counterLine, m_bannerLine, m_taskBannerLine;
-    std::string m_counterText;  // the counter label as last looked at
+    std::string m_bannerLine, m_taskBannerLine;
+    std::string m_counterText;  // the counter label as last trailed
     bool m_counterShown = false;
     size_t m_toastsSeen = 0;
     bool m_toastsStarted = false;
